@@ -1,0 +1,11 @@
+// The command keys: the sight's erase, the shot's cooldown, the interval
+// keys, quitting, the cheat console, bombs, landing, medikits and the fire key.
+#pragma once
+
+#include "core/game.h"
+
+namespace grendara {
+
+Next handleCommandKey(Game& game);
+
+}  // namespace grendara

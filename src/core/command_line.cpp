@@ -1,0 +1,81 @@
+// Reading the command line.
+#include "core/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace grendara {
+
+std::string usageText() {
+  return "usage: grendara [options]\n"
+         "  --headless         no window and no sound; the game clock only counts\n"
+         "  --keys FILE        keyboard input from FILE (- for standard input)\n"
+         "  --clock SECONDS    time of day at start, seconds since midnight\n"
+         "  --dump-state FILE  write every game-state field as JSON when the run ends\n"
+         "  --screenshot FILE  write the picture as PNG when the run ends\n"
+         "  --trace FILE       write the game state as JSON before each turn's key wait\n"
+         "  --speed PERCENT    scale the game's pace (default 100)\n"
+         "  --fullscreen       start in full screen (Alt+Enter toggles)\n"
+         "  --help             show this help\n"
+         "  --version          show the version\n";
+}
+
+namespace {
+
+std::optional<double> number(const std::string& text) {
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
+    return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+  RunOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    auto missing = [&] { return CommandLineError{arg + " needs a value"}; };
+    if (arg == "--help" || arg == "-h") return ShowHelp{};
+    if (arg == "--version") return ShowVersion{};
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--keys" || arg == "--dump-state" || arg == "--screenshot" ||
+               arg == "--trace") {
+      auto v = value();
+      if (!v || v->empty()) return missing();
+      if (arg == "--keys") options.keysFile = *v;
+      if (arg == "--dump-state") options.dumpState = *v;
+      if (arg == "--screenshot") options.screenshot = *v;
+      if (arg == "--trace") options.trace = *v;
+    } else if (arg == "--clock") {
+      auto v = value();
+      if (!v) return missing();
+      auto n = number(*v);
+      if (!n || *n < 0 || *n >= 86400)
+        return CommandLineError{"--clock needs seconds since midnight, 0 to below 86400, not '" +
+                                *v + "'"};
+      options.clock = *n;
+    } else if (arg == "--speed") {
+      auto v = value();
+      if (!v) return missing();
+      auto n = number(*v);
+      if (!n || *n != std::floor(*n) || *n < 1 || *n > 100000)
+        return CommandLineError{"--speed needs a whole percentage from 1 to 100000, not '" + *v +
+                                "'"};
+      options.speed = static_cast<int>(*n);
+    } else {
+      return CommandLineError{"unknown option '" + arg + "'"};
+    }
+  }
+  return options;
+}
+
+}  // namespace grendara

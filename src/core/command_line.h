@@ -1,0 +1,33 @@
+// The program's command line: what a run is asked to do, read from argv.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace grendara {
+
+struct RunOptions {
+  bool headless = false;
+  bool fullscreen = false;
+  std::optional<std::string> keysFile;  // "-" for standard input
+  std::optional<double> clock;          // time of day at start, seconds
+  std::optional<std::string> dumpState;
+  std::optional<std::string> screenshot;
+  std::optional<std::string> trace;
+  int speed = 100;
+};
+
+struct ShowHelp {};
+struct ShowVersion {};
+struct CommandLineError {
+  std::string message;
+};
+
+using CommandLine = std::variant<RunOptions, ShowHelp, ShowVersion, CommandLineError>;
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+std::string usageText();
+
+}  // namespace grendara

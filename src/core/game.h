@@ -1,0 +1,38 @@
+// The running game: its one state record, the platform it plays on, and the
+// hand-offs by which one operation passes control to the next.
+#pragma once
+
+#include <functional>
+
+#include "core/game_state.h"
+#include "platform/platform.h"
+
+namespace grendara {
+
+// The operations that hand control on instead of returning. Each step runs
+// and names the one that comes next; one loop drives them, so the stack
+// stays flat however long the game runs.
+enum class Next {
+  startNewGame,
+  turnCycle,
+  handleCommandKey,
+  fireShot,
+  movementStep,
+  deathScreen,
+};
+
+struct Game {
+  explicit Game(Platform& p) : platform(p) {}
+
+  GameState state;
+  Platform& platform;
+  // Turns since the program started; the first turn is 1.
+  long turn = 0;
+  // Called just before each turn's key wait (the turn trace listens here).
+  std::function<void(const Game&)> beforeKeyWait;
+};
+
+// Runs hand-offs from `first` until the program ends (ProgramEnd is thrown).
+[[noreturn]] void runHandOffs(Game& game, Next first);
+
+}  // namespace grendara

@@ -1,0 +1,128 @@
+// One turn of the game, step by step, ending in the command keys.
+#include "core/turn_cycle.h"
+
+#include <cmath>
+
+#include "bears/bears.h"
+#include "music/soundtrack.h"
+#include "world/scene.h"
+
+namespace grendara {
+
+void applyCorrections(GameState& s) {
+  if (s.fireDelay < 0) s.fireDelay = 0;
+  if (s.hasAutoLoader == 1 && s.ammo == 0) s.ammo = s.clipSize;
+  if (s.autoKillMode == 1) s.health = 100;  // 100 exactly, whatever the armor
+  if (s.health > s.armor) s.health = s.armor;
+}
+
+void drawStatus(Game& game) {
+  struct Line {
+    int row, column;
+    const char* label;
+    Int16 GameState::*value;
+  };
+  // Nothing clears the status area first: a value that gets shorter leaves
+  // the tail of the longer one visible behind it.
+  static constexpr Line kLines[] = {
+      {20, 20, "Ammo: ", &GameState::ammo},
+      {21, 20, "Medikits: ", &GameState::medikits},
+      {22, 20, "Health: ", &GameState::health},
+      {23, 20, "Points: ", &GameState::bearPoints},
+      {20, 40, "Interval: ", &GameState::interval},
+  };
+  Platform& p = game.platform;
+  for (const Line& line : kLines) {
+    p.locateText(line.row, line.column);
+    p.printText(line.label, Ending::stay);
+    p.printText(game.state.*line.value, Ending::newline);
+  }
+}
+
+void drawBearIndicator(Game& game) {
+  if (game.state.hasBearIndicator != 1) return;
+  game.platform.drawEllipse(630, 160, 5, game.state.bearKind == 0 ? 2 : 4);
+}
+
+void drawReloadDisc(Game& game) {
+  // A shot fired with the crosshair exactly on the disc's centre reloads the gun.
+  game.platform.drawEllipse(620, 25, 15, 8);
+  game.platform.floodFill(620, 25, 8, 8);
+}
+
+void drawSight(Game& game) {
+  GameState& s = game.state;
+  Platform& p = game.platform;
+  switch (s.sightType) {
+    case 0: {
+      // The open sight's ring wanders around the aim point from turn to turn;
+      // the dot marks where a shot goes.
+      p.reseedFromClock();
+      s.wobbleX = static_cast<int>(std::floor(p.randomUnit() * 40)) - 19;
+      p.reseedFromClock();
+      s.wobbleY = static_cast<int>(std::floor(p.randomUnit() * 20)) - 9;
+      p.drawEllipse(s.aimX + s.wobbleX, s.aimY + s.wobbleY, 70, 15);
+      p.plotPoint(s.aimX, s.aimY, 7);
+      break;
+    }
+    case 1:
+      p.drawEllipse(s.aimX, s.aimY, 20, 13);
+      p.drawLine(s.aimX - 20, s.aimY, s.aimX + 20, s.aimY, 13);
+      p.drawLine(s.aimX, s.aimY - 7, s.aimX, s.aimY + 7, 13);
+      break;
+    case 2:
+      for (int r = 3; r >= 1; --r) p.drawEllipse(s.aimX, s.aimY, r, 4);
+      break;
+    default: break;  // no sight at all
+  }
+}
+
+void plantedBombs(Game& game) {
+  GameState& s = game.state;
+  if (s.bombsPlanted <= 0) return;
+  Platform& p = game.platform;
+  p.locateText(1, 1);
+  p.setColors(15, 0);
+  p.printText("WARNING! ", Ending::stay);
+  p.printText(s.bombsPlanted, Ending::stay);
+  p.printText(" inferno bomb(s) planted!", Ending::newline);
+  // At most one bomb goes off a turn, and only with a bear in view.
+  if (s.bearKind != 0) {
+    s.bombsPlanted -= 1;
+    infernoBlast(game);
+    s.health -= 10;
+  }
+}
+
+void waitForKey(Game& game) {
+  GameState& s = game.state;
+  for (;;) {
+    s.key = game.platform.pollKey();
+    if (s.autoKillMode != 0) break;
+    if (s.waitCount == kKeyWaitPolls) break;
+    if (!s.key.empty()) break;
+    s.waitCount += 1;
+  }
+  s.waitCount = 0;
+}
+
+Next turnCycle(Game& game) {
+  GameState& s = game.state;
+  ++game.turn;
+  checkMusic(game);
+  applyCorrections(s);
+  drawStatus(game);
+  drawBearIndicator(game);
+  drawReloadDisc(game);
+  drawSight(game);
+  drawMinimap(game);
+  attackStep(game);
+  spawnStep(game);
+  plantedBombs(game);
+  if (game.beforeKeyWait) game.beforeKeyWait(game);
+  waitForKey(game);
+  if (s.autoKillMode == 1) autoKillStep(game);
+  return Next::handleCommandKey;
+}
+
+}  // namespace grendara

@@ -1,0 +1,39 @@
+// What a backend gives the platform layer: a real keyboard, real time and
+// the picture on a display (the window), or nothing of the kind (headless).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/framebuffer.h"
+#include "platform/game_clock.h"
+#include "platform/music_device.h"
+
+namespace grendara {
+
+// Thrown to end the run: the program's one way out (endProgram, the window
+// closed, a key script used up headless).
+struct ProgramEnd {
+  int status = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Called after every advance of the game clock: the window sleeps while the
+  // clock is ahead of real time and presents the picture meanwhile.
+  virtual void clockAdvanced(GameClock& clock, const Framebuffer& screen) = 0;
+  // True when a real keyboard exists to read once a key script is used up.
+  virtual bool hasKeyboard() const = 0;
+  // The next key from the real keyboard's buffer, without waiting; empty when none.
+  virtual std::string takeKey(GameClock& clock, const Framebuffer& screen) = 0;
+  // Waits for the next real key at a prompt; the waiting passes on the game
+  // clock as real time.
+  virtual std::string waitKey(GameClock& clock, const Framebuffer& screen) = 0;
+  virtual void beep() = 0;
+  virtual MusicDevice& musicDevice() = 0;
+};
+
+}  // namespace grendara

@@ -1,0 +1,307 @@
+// The platform services the game calls, joined to the framebuffer, the text
+// console, the game clock and a backend. Every service pays its game time here.
+#include "platform/platform.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+
+extern char** environ;
+
+namespace grendara {
+namespace {
+
+// The longest line a prompt takes, as on the old console.
+constexpr std::size_t kMaxLine = 255;
+
+bool printable(const std::string& key) {
+  if (key.empty()) return false;
+  const auto c = static_cast<unsigned char>(key[0]);
+  return c >= 0x80 || (c >= 0x20 && c != 0x7F);
+}
+
+void dropLastCharacter(std::string& line) {
+  while (!line.empty()) {
+    const auto c = static_cast<unsigned char>(line.back());
+    line.pop_back();
+    if ((c & 0xC0) != 0x80) break;  // stop after the lead byte of a UTF-8 sequence
+  }
+}
+
+std::optional<Int16> parseNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+  if (value < -32768 || value > 32767) return std::nullopt;
+  return Int16(value);
+}
+
+}  // namespace
+
+Platform::Platform(Backend& backend, const ConsoleFonts& fonts, const Pacing& pacing)
+    : backend_(backend),
+      pacing_(pacing),
+      console_(screen_, fonts),
+      midi_(backend.musicDevice(), clock_) {}
+
+void Platform::charge(double micros) {
+  clock_.advance(micros);
+  backend_.clockAdvanced(clock_, screen_);
+}
+
+void Platform::chargeDrawing(double perCall, double perPixel, const DrawCost& cost) {
+  charge(perCall + perPixel * static_cast<double>(cost.pixels));
+}
+
+// ---- display ----
+
+void Platform::setScreenMode(int mode) {
+  const auto m = screenModeByNumber(mode);
+  if (!m) return;
+  screen_.setMode(*m);
+  console_.home();
+  setColors(15, 0);
+  charge(pacing_.setScreenMode);
+}
+
+void Platform::clearScreen() {
+  screen_.clear();
+  console_.home();
+  charge(pacing_.clearScreen);
+}
+
+void Platform::setColors(int foreground) {
+  foreground_ = foreground;
+  console_.setForeground(foreground);
+}
+
+void Platform::setColors(int foreground, int background) {
+  setColors(foreground);
+  screen_.setBackground(background);
+  charge(0);  // the new background shows at once
+}
+
+void Platform::locateText(int row, int column) { console_.locate(row, column); }
+
+void Platform::printText(std::string_view text, Ending ending) {
+  const long before = console_.cellsDrawn();
+  console_.print(text, ending);
+  charge(pacing_.textCell * static_cast<double>(console_.cellsDrawn() - before));
+}
+
+void Platform::printText(int number, Ending ending) { printText(formatNumber(number), ending); }
+
+void Platform::plotPoint(int x, int y, int colour) {
+  chargeDrawing(pacing_.plotCall, 0, screen_.plotPoint(x, y, colour));
+}
+
+void Platform::drawLine(int x1, int y1, int x2, int y2) { drawLine(x1, y1, x2, y2, foreground_); }
+
+void Platform::drawLine(int x1, int y1, int x2, int y2, int colour) {
+  chargeDrawing(pacing_.lineCall, pacing_.linePixel, screen_.drawLine(x1, y1, x2, y2, colour));
+}
+
+void Platform::fillBox(int x1, int y1, int x2, int y2, int colour) {
+  chargeDrawing(pacing_.boxCall, pacing_.boxPixel, screen_.fillBox(x1, y1, x2, y2, colour));
+}
+
+void Platform::drawEllipse(int x, int y, double radius, int colour) {
+  chargeDrawing(pacing_.ellipseCall, pacing_.ellipsePixel,
+                screen_.drawEllipse(x, y, radius, colour));
+}
+
+void Platform::drawEllipse(int x, int y, double radius, int colour, double start, double end) {
+  chargeDrawing(pacing_.ellipseCall, pacing_.ellipsePixel,
+                screen_.drawArc(x, y, radius, colour, start, end));
+}
+
+void Platform::floodFill(int x, int y, int fill) { floodFill(x, y, fill, fill); }
+
+void Platform::floodFill(int x, int y, int fill, int border) {
+  chargeDrawing(pacing_.fillCall, pacing_.fillPixel, screen_.floodFill(x, y, fill, border));
+}
+
+void Platform::drawTurtle(std::string_view moves) {
+  int made = 0;
+  const DrawCost cost = screen_.drawTurtle(moves, foreground_, &made);
+  charge(pacing_.turtleMove * made + pacing_.linePixel * static_cast<double>(cost.pixels));
+}
+
+void Platform::grabBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> buffer) {
+  chargeDrawing(pacing_.blockCall, pacing_.blockPixel, screen_.grabBlock(x1, y1, x2, y2, buffer));
+}
+
+void Platform::putBlock(int x, int y, std::span<const std::int16_t> buffer) {
+  chargeDrawing(pacing_.blockCall, pacing_.blockPixel, screen_.putBlock(x, y, buffer));
+}
+
+// ---- keyboard ----
+
+void Platform::setKeyScript(KeyScript script) { script_.emplace(std::move(script)); }
+
+std::string Platform::pollKey() {
+  charge(pacing_.keyPoll);
+  if (script_) {
+    if (auto key = script_->poll([this](double s) { charge(s * 1e6); })) return *key;
+    if (!backend_.hasKeyboard()) endProgram();
+    script_.reset();  // the real keyboard takes over
+  }
+  return backend_.takeKey(clock_, screen_);
+}
+
+std::string Platform::nextTypedKey() {
+  if (script_) {
+    if (auto key = script_->nextTyped([this](double s) { charge(s * 1e6); })) return *key;
+    if (!backend_.hasKeyboard()) endProgram();
+    script_.reset();
+  }
+  return backend_.waitKey(clock_, screen_);
+}
+
+std::string Platform::promptLine(std::string_view prompt) {
+  printText(prompt, Ending::stay);
+  std::string line;
+  for (;;) {
+    console_.showCaret();
+    charge(pacing_.textCell);
+    const std::string key = nextTypedKey();
+    console_.hideCaret();
+    if (key == kEnterKey) {
+      printText("", Ending::newline);
+      return line;
+    }
+    if (key == kBackspaceKey) {
+      if (!line.empty()) {
+        dropLastCharacter(line);
+        console_.eraseBack();
+      }
+    } else if (key == kEscapeKey) {
+      // Escape takes back the whole line typed so far.
+      while (!line.empty()) {
+        dropLastCharacter(line);
+        console_.eraseBack();
+      }
+    } else if (printable(key) && line.size() + key.size() <= kMaxLine) {
+      line += key;
+      printText(key, Ending::stay);
+    }
+  }
+}
+
+Int16 Platform::promptNumber(std::string_view prompt) {
+  for (;;) {
+    if (auto n = parseNumber(promptLine(prompt))) return *n;
+    printText("Redo from start", Ending::newline);
+  }
+}
+
+// ---- clock and random ----
+
+void Platform::reseedFromClock() { random_.reseed(clock_.tickOfDay()); }
+
+float Platform::randomUnit() { return random_.unit(); }
+
+int Platform::rollDie(int n) {
+  reseedFromClock();
+  return static_cast<int>(std::floor(randomUnit() * static_cast<float>(n))) + 1;
+}
+
+void Platform::countingLoop(double passes) { charge(passes * pacing_.countingPass); }
+
+void Platform::spendTime(double micros) { charge(micros); }
+
+// ---- files and commands ----
+
+void Platform::openTextFile(const std::string& name, FileMode mode) {
+  if (mode == FileMode::writing) {
+    out_.close();
+    out_.clear();
+    out_.open(name, std::ios::binary | std::ios::trunc);
+    fileColumn_ = 0;
+  } else {
+    in_.close();
+    in_.clear();
+    in_.open(name, std::ios::binary);
+  }
+}
+
+void Platform::printToFile(std::string_view text, FileEnding ending) {
+  if (!out_.is_open()) return;
+  out_ << text;
+  fileColumn_ += static_cast<int>(text.size());
+  switch (ending) {
+    case FileEnding::nextZone: {
+      const int pad = 14 - fileColumn_ % 14;
+      out_ << std::string(static_cast<std::size_t>(pad), ' ');
+      fileColumn_ += pad;
+      break;
+    }
+    case FileEnding::lineEnd:
+      out_ << "\r\n";
+      fileColumn_ = 0;
+      break;
+    case FileEnding::stay: break;
+  }
+}
+
+void Platform::printToFile(int number, FileEnding ending) { printToFile(formatNumber(number), ending); }
+
+std::vector<Int16> Platform::readNumbersFromFile(int count) {
+  std::vector<Int16> numbers;
+  if (!in_.is_open()) return numbers;
+  auto separator = [](int c) { return c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t'; };
+  while (static_cast<int>(numbers.size()) < count) {
+    int c = in_.peek();
+    while (c != EOF && separator(c)) {
+      in_.get();
+      c = in_.peek();
+    }
+    if (c == EOF) break;
+    std::string token;
+    while (c != EOF && !separator(c)) {
+      token.push_back(static_cast<char>(in_.get()));
+      c = in_.peek();
+    }
+    auto n = parseNumber(token);
+    if (!n) break;  // not a number, or one too large for the game
+    numbers.push_back(*n);
+  }
+  return numbers;
+}
+
+void Platform::closeAllFiles() {
+  out_.close();
+  out_.clear();
+  in_.close();
+  in_.clear();
+}
+
+void Platform::runCommand(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> words;
+  words.push_back(program);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void Platform::beep() { backend_.beep(); }
+
+void Platform::endProgram() {
+  closeAllFiles();
+  throw ProgramEnd{0};
+}
+
+}  // namespace grendara

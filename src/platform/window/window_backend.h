@@ -1,0 +1,19 @@
+// The window backend: the picture in an SDL2 window at the PC monitor's 4:3
+// shape, the real keyboard with the PC's 15-key buffer, real time and sound.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace grendara {
+
+struct WindowOptions {
+  bool fullscreen = false;
+};
+
+// Opens the window; nullptr with `error` set when there is no display.
+std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options, std::string* error);
+
+}  // namespace grendara

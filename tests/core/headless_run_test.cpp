@@ -1,0 +1,108 @@
+// The program run headless from a key script: what it leaves behind, that it
+// repeats bit for bit, and how it refuses bad command lines and scripts.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include "support/run_game.h"
+
+namespace grendara {
+namespace {
+
+using testing::jsonNumber;
+using testing::readPicture;
+using testing::runGame;
+using testing::slurp;
+
+using Rgb3 = std::array<std::uint8_t, 3>;
+constexpr Rgb3 kLightBlue{0x55, 0x55, 0xFF}, kDarkGrey{0x55, 0x55, 0x55}, kWhite{0xFF, 0xFF, 0xFF},
+    kLightGrey{0xAA, 0xAA, 0xAA}, kBlack{0, 0, 0};
+
+TEST(HeadlessRun, ThreeIdleTurnsShowThePlainSceneWithDiscSightAndStatus) {
+  const auto run = runGame("\\i\\i\\i");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto pic = readPicture(run.shot());
+  ASSERT_EQ(pic.width, 640);
+  ASSERT_EQ(pic.height, 200);
+  EXPECT_EQ(pic.at(5, 5), kLightBlue);     // the sky band, y 0-129
+  EXPECT_EQ(pic.at(5, 135), kDarkGrey);    // the ground band, y 130-149
+  EXPECT_EQ(pic.at(620, 25), kDarkGrey);   // the reload disc
+  EXPECT_EQ(pic.at(320, 75), kLightGrey);  // the open sight's dot
+  // Some of the ring is white, and the status lines are white on black.
+  int white = 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 640; ++x) white += pic.at(x, y) == kWhite;
+  EXPECT_GT(white, 200);
+  int statusInk = 0;
+  for (int y = 152; y < 184; ++y)
+    for (int x = 152; x < 300; ++x) statusInk += pic.at(x, y) == kWhite;
+  EXPECT_GT(statusInk, 100);
+  EXPECT_EQ(pic.at(5, 190), kBlack);
+
+  const std::string state = slurp(run.state());
+  struct Field {
+    const char* name;
+    double value;
+  } fields[] = {{"mapX", 45},      {"mapY", 27},      {"aimX", 320},     {"aimY", 75},
+                {"interval", 5},   {"health", 100},   {"armor", 100},    {"medikits", 10},
+                {"bearPoints", 0}, {"gunPower", 4},   {"hitOddsBase", 8}, {"fireDelay", 5},
+                {"clipSize", 7},   {"ammo", 7},       {"bombStock", 5},  {"attackOdds", 8},
+                {"bearKind", 0},   {"sightType", 0},  {"waitCount", 0},  {"inSpace", 0}};
+  for (const Field& f : fields) EXPECT_EQ(jsonNumber(state, f.name), f.value) << f.name;
+  EXPECT_NE(state.find("\"key\":\"\""), std::string::npos);
+  EXPECT_NE(state.find("\"loadAnswer\":\"\""), std::string::npos);
+}
+
+TEST(HeadlessRun, TheSameRunTwiceGivesIdenticalFiles) {
+  const auto first = runGame("\\i\\p{40}\\i");
+  const auto second = runGame("\\i\\p{40}\\i");
+  ASSERT_EQ(first.status, 0);
+  ASSERT_EQ(second.status, 0);
+  EXPECT_EQ(slurp(first.shot()), slurp(second.shot()));
+  EXPECT_EQ(slurp(first.state()), slurp(second.state()));
+  EXPECT_EQ(slurp(first.trace()), slurp(second.trace()));
+}
+
+TEST(HeadlessRun, TheTraceHasOneLinePerTurnBeforeItsKeyWait) {
+  const auto run = runGame("\\iab");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::istringstream lines(slurp(run.trace()));
+  std::vector<std::string> turns;
+  for (std::string line; std::getline(lines, line);) turns.push_back(line);
+  // Three keys' worth of turns, and the fourth that found the script used up.
+  ASSERT_EQ(turns.size(), 4u);
+  for (std::size_t i = 0; i < turns.size(); ++i) {
+    EXPECT_EQ(turns[i].rfind("{\"turn\":" + std::to_string(i + 1) + ",", 0), 0u) << turns[i];
+    EXPECT_NE(turns[i].find("\"mapX\":45"), std::string::npos);
+  }
+  // Each line shows the key of the turn before: the trace comes before the wait.
+  EXPECT_NE(turns[2].find("\"key\":\"a\""), std::string::npos);
+  EXPECT_NE(turns[3].find("\"key\":\"b\""), std::string::npos);
+}
+
+TEST(HeadlessRun, BadCommandLinesAndScriptsExitWithStatusTwo) {
+  struct Case {
+    std::string keys;
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {"ab\\q", {}, "line 1, column 3"},
+      {"", {"--bogus"}, "unknown option '--bogus'"},
+      {"", {"--speed", "0"}, "--speed"},
+      {"", {"--clock", "noon"}, "--clock"},
+  };
+  for (const Case& c : cases) {
+    const auto run = runGame(c.keys, c.args);
+    EXPECT_EQ(run.status, 2) << c.says;
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+  }
+}
+
+TEST(HeadlessRun, WithoutADisplayTheWindowRefusesClearly) {
+  const auto run = runGame("", {"--clock", "100"}, false, "");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  EXPECT_NE(run.errors.find("headless"), std::string::npos) << run.errors;
+}
+
+}  // namespace
+}  // namespace grendara

@@ -1,0 +1,99 @@
+// Key scripts: every escape, the errors, and how a reader hands out keys.
+#include "platform/key_script.h"
+
+#include <gtest/gtest.h>
+
+namespace grendara {
+namespace {
+
+KeyScript parsed(std::string_view text) {
+  auto r = parseKeyScript(text);
+  EXPECT_TRUE(std::holds_alternative<KeyScript>(r)) << text;
+  return std::get<KeyScript>(r);
+}
+
+// What a reader finds poll by poll until the script is used up ("<end>").
+std::vector<std::string> polls(std::string_view text, int count, double* timePassed = nullptr) {
+  KeyScriptReader reader(parsed(text));
+  std::vector<std::string> found;
+  double passed = 0;
+  for (int i = 0; i < count; ++i) {
+    auto key = reader.poll([&](double s) { passed += s; });
+    found.push_back(key ? *key : "<end>");
+  }
+  if (timePassed) *timePassed = passed;
+  return found;
+}
+
+TEST(KeyScript, CharactersAndEscapesBecomeKeys) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(polls("ab", 3), (V{"a", "b", "<end>"}));
+  EXPECT_EQ(polls("x\ny", 3), (V{"x", "\r", "y"}));      // a line feed is Enter
+  EXPECT_EQ(polls("x\r\ny", 3), (V{"x", "\r", "y"}));    // carriage returns are ignored
+  EXPECT_EQ(polls("\\\\\\e\\b", 3), (V{"\\", "\x1b", "\b"}));
+  EXPECT_EQ(polls("\\px", 2), (V{"", "x"}));
+  EXPECT_EQ(polls("\\p{3}x", 4), (V{"", "", "", "x"}));
+  EXPECT_EQ(polls("\\p{0}x", 1), (V{"x"}));
+  EXPECT_EQ(polls(" ~", 2), (V{" ", "~"}));
+  EXPECT_EQ(polls("\xc3\xa9!", 2), (V{"\xc3\xa9", "!"}));  // one UTF-8 character, one key
+}
+
+TEST(KeyScript, AnIdleTurnIsFiveThousandAndOneEmptyPolls) {
+  auto found = polls("\\ix", 5003);
+  for (int i = 0; i < 5001; ++i) ASSERT_EQ(found[i], "") << i;
+  EXPECT_EQ(found[5001], "x");
+  EXPECT_EQ(found[5002], "<end>");
+}
+
+TEST(KeyScript, PassingTimeIsReportedAndTakesNoPoll) {
+  double passed = 0;
+  auto found = polls("a\\t{2.5}b", 2, &passed);
+  EXPECT_EQ(found, (std::vector<std::string>{"a", "b"}));
+  EXPECT_DOUBLE_EQ(passed, 2.5);
+}
+
+TEST(KeyScript, TypingAtAPromptSkipsEmptyPolls) {
+  KeyScriptReader reader(parsed("\\i\\p{7}y\\p\\t{1}\n"));
+  double passed = 0;
+  auto pass = [&](double s) { passed += s; };
+  EXPECT_EQ(reader.nextTyped(pass), "y");
+  EXPECT_EQ(reader.nextTyped(pass), "\r");
+  EXPECT_DOUBLE_EQ(passed, 1.0);
+  EXPECT_EQ(reader.nextTyped(pass), std::nullopt);
+  EXPECT_TRUE(reader.exhausted());
+}
+
+TEST(KeyScript, ClockAtStartOnlyFirst) {
+  auto script = parsed("\\c{36000.5}ab");
+  ASSERT_TRUE(script.clockAtStart);
+  EXPECT_DOUBLE_EQ(*script.clockAtStart, 36000.5);
+  EXPECT_EQ(script.items.size(), 2u);
+}
+
+TEST(KeyScript, MalformedEscapesNameTheirLineAndColumn) {
+  struct Case {
+    const char* text;
+    int line, column;
+  } cases[] = {
+      {"ab\\q", 1, 3},         // unknown escape
+      {"a\nbc\\", 2, 3},       // a backslash at the very end
+      {"\\p{x}", 1, 1},        // not a number
+      {"\\p{2.5}", 1, 1},      // polls are whole
+      {"\\p{3", 1, 1},         // no closing brace
+      {"x\n\\t{-1}", 2, 1},    // no negative time
+      {"\\t", 1, 1},           // time needs braces
+      {"a\\c{5}", 1, 2},       // the clock only first
+      {"\\c{90000}", 1, 1},    // within a day
+  };
+  for (const Case& c : cases) {
+    auto r = parseKeyScript(c.text);
+    ASSERT_TRUE(std::holds_alternative<KeyScriptError>(r)) << c.text;
+    const auto& e = std::get<KeyScriptError>(r);
+    EXPECT_EQ(e.line, c.line) << c.text;
+    EXPECT_EQ(e.column, c.column) << c.text;
+    EXPECT_NE(e.describe().find("line " + std::to_string(c.line)), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace grendara

@@ -1,0 +1,163 @@
+// The platform services as the game sees them: the line reader, the keyboard
+// fed from a script, the pacing of polls, files and the command runner.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/screen_text.h"
+#include "support/test_platform.h"
+
+namespace grendara {
+namespace {
+
+using testing::TestGame;
+using testing::textAt;
+using testing::testFonts;
+
+TEST(PromptLine, EchoesTheLineAndTakesBackspace) {
+  TestGame t;
+  t.keys("mex\\b\\bend up\n");
+  EXPECT_EQ(t.platform.promptLine("? "), "mend up");
+  EXPECT_EQ(textAt(t.platform.screen(), testFonts(), 1, 1, 10), "? mend up ");
+  EXPECT_EQ(t.platform.console().row(), 2);  // Enter ends the line
+}
+
+TEST(PromptLine, BackspaceOnAnEmptyLineAndEscapeEraseNothingOfThePrompt) {
+  TestGame t;
+  t.keys("\\bab\\ecd\n");
+  EXPECT_EQ(t.platform.promptLine("Go "), "cd");
+  EXPECT_EQ(textAt(t.platform.screen(), testFonts(), 1, 1, 6), "Go cd ");
+}
+
+TEST(PromptLine, TheCaretShowsWhileTyping) {
+  TestGame t;
+  t.keys("a");  // the script ends before Enter: the run ends at the prompt
+  EXPECT_THROW(t.platform.promptLine(""), ProgramEnd);
+  // The caret stands in the cell after the "a".
+  bool ink = false;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 8; x < 16; ++x) ink |= t.pixel(x, y) != 0;
+  EXPECT_TRUE(ink);
+}
+
+TEST(PromptNumber, AsksAgainUntilAWholeSixteenBitNumberComes) {
+  struct Case {
+    const char* typed;
+    int value;
+    int redos;
+  } cases[] = {
+      {"250\n", 250, 0},        {" -7 \n", -7, 0},     {"32767\n", 32767, 0},
+      {"-32768\n", -32768, 0},  {"40000\n5\n", 5, 1},  {"abc\n\n12x\n3\n", 3, 3},
+      {"+12\n", 12, 0},         {"1.5\n2\n", 2, 1},
+  };
+  for (const Case& c : cases) {
+    TestGame t;
+    t.keys(c.typed);
+    EXPECT_EQ(t.platform.promptNumber("How many? "), c.value) << c.typed;
+    // Each refusal prints its line and asks again below it.
+    EXPECT_EQ(t.platform.console().row(), 2 + 2 * c.redos) << c.typed;
+    if (c.redos > 0) {
+      EXPECT_EQ(textAt(t.platform.screen(), testFonts(), 2, 1, 15), "Redo from start");
+    }
+  }
+}
+
+TEST(PollKey, TakesScriptKeysAndEndsTheRunWhenTheyAreUsedUp) {
+  TestGame t;
+  t.keys("a\\pb");
+  EXPECT_EQ(t.platform.pollKey(), "a");
+  EXPECT_EQ(t.platform.pollKey(), "");
+  EXPECT_EQ(t.platform.pollKey(), "b");
+  EXPECT_THROW(t.platform.pollKey(), ProgramEnd);
+}
+
+TEST(PollKey, EachPollCostsFiftyMicrosecondsOfGameTime) {
+  TestGame t;
+  t.keys("\\i");
+  const auto before = t.platform.clock().micros();
+  for (int i = 0; i < 5001; ++i) t.platform.pollKey();
+  EXPECT_NEAR(static_cast<double>(t.platform.clock().micros() - before), 250050, 1);
+}
+
+TEST(Colours, TheBackgroundShowsInEveryBlackPixelAtOnce) {
+  TestGame t;
+  t.platform.setScreenMode(8);
+  t.platform.fillBox(0, 0, 9, 9, 14);
+  t.platform.setColors(0, 4);
+  const Framebuffer& fb = t.platform.screen();
+  EXPECT_EQ(fb.pixel(20, 20), 0);  // nothing repainted...
+  EXPECT_EQ(fb.displayColour(0), standardPalette()[4]);  // ...yet black shows red
+  EXPECT_EQ(fb.displayColour(14), standardPalette()[14]);
+}
+
+struct FileTest : ::testing::Test {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("grendara-files-" + std::to_string(::getpid()));
+  void SetUp() override { std::filesystem::create_directories(dir); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string read(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+};
+
+TEST_F(FileTest, NumbersGoInFourteenCharacterPrintZones) {
+  TestGame t;
+  const auto file = (dir / "save").string();
+  t.platform.openTextFile(file, FileMode::writing);
+  t.platform.printToFile(1, FileEnding::nextZone);
+  t.platform.printToFile(-250, FileEnding::nextZone);
+  t.platform.printToFile(32767, FileEnding::lineEnd);
+  t.platform.closeAllFiles();
+  EXPECT_EQ(read(file), " 1            -250           32767 \r\n");
+}
+
+TEST_F(FileTest, WritingReplacesTheFile) {
+  TestGame t;
+  const auto file = (dir / "save").string();
+  for (int v : {111, 2}) {
+    t.platform.openTextFile(file, FileMode::writing);
+    t.platform.printToFile(v, FileEnding::lineEnd);
+    t.platform.closeAllFiles();
+  }
+  EXPECT_EQ(read(file), " 2 \r\n");
+}
+
+TEST_F(FileTest, NumbersAreReadAcrossBlanksCommasAndLineEnds) {
+  TestGame t;
+  const auto file = dir / "numbers";
+  std::ofstream(file) << " 1   -2,3\r\n 4\n\n5";
+  t.platform.openTextFile(file.string(), FileMode::reading);
+  const auto n = t.platform.readNumbersFromFile(18);
+  t.platform.closeAllFiles();
+  EXPECT_EQ(std::vector<int>(n.begin(), n.end()), (std::vector<int>{1, -2, 3, 4, 5}));
+}
+
+TEST_F(FileTest, ReadingStopsAtSomethingThatIsNotAGameNumber) {
+  TestGame t;
+  const auto file = dir / "numbers";
+  std::ofstream(file) << "7 99999 8";
+  t.platform.openTextFile(file.string(), FileMode::reading);
+  EXPECT_EQ(t.platform.readNumbersFromFile(3).size(), 1u);
+  t.platform.closeAllFiles();
+  t.platform.openTextFile((dir / "missing").string(), FileMode::reading);
+  EXPECT_TRUE(t.platform.readNumbersFromFile(3).empty());
+}
+
+TEST_F(FileTest, CommandArgumentsArePassedAsTheyAreNeverThroughAShell) {
+  TestGame t;
+  const std::string odd = (dir / "a file; touch injected $(echo x)").string();
+  t.platform.runCommand("touch", {odd});
+  EXPECT_TRUE(std::filesystem::exists(odd));
+  EXPECT_FALSE(std::filesystem::exists("injected"));
+  t.platform.runCommand("no-such-program-here", {"x"});  // a missing program is not examined
+}
+
+}  // namespace
+}  // namespace grendara

@@ -1,0 +1,115 @@
+// Runs the grendara program headless as a player's script would, and reads
+// back what the run leaves: exit status, error text, state dump, screenshot.
+#pragma once
+
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace grendara::testing {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  std::array<std::uint8_t, 3> at(int x, int y) const {
+    const auto* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+inline std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline Picture readPicture(const std::filesystem::path& path) {
+  Picture pic;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return pic;
+  image.format = PNG_FORMAT_RGB;
+  pic.width = static_cast<int>(image.width);
+  pic.height = static_cast<int>(image.height);
+  pic.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) pic = Picture{};
+  return pic;
+}
+
+// A number field of the state dump (a flat JSON object).
+inline double jsonNumber(const std::string& json, const std::string& field) {
+  const auto at = json.find("\"" + field + "\":");
+  if (at == std::string::npos) return -99999;
+  return std::stod(json.substr(at + field.size() + 3));
+}
+
+struct Run {
+  int status = -1;
+  std::string errors;
+  std::filesystem::path dir;
+  std::filesystem::path state() const { return dir / "state.json"; }
+  std::filesystem::path shot() const { return dir / "shot.png"; }
+  std::filesystem::path trace() const { return dir / "trace.jsonl"; }
+};
+
+// Runs the game with `keys` as its key script and the given extra arguments;
+// unless told otherwise, headless at 10 a.m. with a dump and a screenshot.
+inline Run runGame(const std::string& keys, std::vector<std::string> extra = {},
+                   bool standardOutputs = true, const char* display = nullptr) {
+  static int counter = 0;
+  Run run;
+  run.dir = std::filesystem::temp_directory_path() /
+            ("grendara-run-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  std::filesystem::remove_all(run.dir);
+  std::filesystem::create_directories(run.dir);
+  std::ofstream(run.dir / "keys.txt", std::ios::binary) << keys;
+  std::vector<std::string> args{GRENDARA_BINARY};
+  if (standardOutputs) {
+    args.insert(args.end(), {"--headless", "--keys", (run.dir / "keys.txt").string(), "--clock",
+                             "36000", "--dump-state", run.state().string(), "--screenshot",
+                             run.shot().string(), "--trace", run.trace().string()});
+  }
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string errFile = (run.dir / "stderr.txt").string();
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (display && (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0)) continue;
+    env.push_back(v);
+  }
+  if (display && *display) env.push_back(std::string("DISPLAY=") + display);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.errors = slurp(errFile);
+  return run;
+}
+
+}  // namespace grendara::testing

@@ -1,0 +1,47 @@
+// A headless platform for tests: the real fonts, the game's pacing, and keys
+// from a script written in the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/game.h"
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+
+namespace grendara::testing {
+
+inline const ConsoleFonts& testFonts() {
+  static const ConsoleFonts fonts = [] {
+    std::string error;
+    auto loaded = ConsoleFonts::load(GRENDARA_FONT_DIR, &error);
+    if (!loaded) throw std::runtime_error(error);
+    return std::move(*loaded);
+  }();
+  return fonts;
+}
+
+inline KeyScript script(std::string_view text) {
+  auto parsed = parseKeyScript(text);
+  if (auto* error = std::get_if<KeyScriptError>(&parsed)) throw std::runtime_error(error->describe());
+  return std::get<KeyScript>(std::move(parsed));
+}
+
+// One headless platform with a game on it, at ten in the morning.
+struct TestGame {
+  HeadlessBackend backend;
+  Platform platform{backend, testFonts(), kPacing};
+  Game game{platform};
+  GameState& s = game.state;
+
+  TestGame() {
+    platform.clock().setStart(36000);
+    platform.setKeyScript(KeyScript{});
+  }
+  void keys(std::string_view text) { platform.setKeyScript(script(text)); }
+  int pixel(int x, int y) const { return platform.screen().pixel(x, y); }
+};
+
+}  // namespace grendara::testing
