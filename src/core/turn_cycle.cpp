@@ -1,9 +1,8 @@
 // One turn of the game, step by step, ending in the command keys.
 #include "core/turn_cycle.h"
 
-#include <cmath>
-
 #include "bears/bears.h"
+#include "core/sight.h"
 #include "music/soundtrack.h"
 #include "world/scene.h"
 
@@ -48,33 +47,6 @@ void drawReloadDisc(Game& game) {
   // A shot fired with the crosshair exactly on the disc's centre reloads the gun.
   game.platform.drawEllipse(620, 25, 15, 8);
   game.platform.floodFill(620, 25, 8, 8);
-}
-
-void drawSight(Game& game) {
-  GameState& s = game.state;
-  Platform& p = game.platform;
-  switch (s.sightType) {
-    case 0: {
-      // The open sight's ring wanders around the aim point from turn to turn;
-      // the dot marks where a shot goes.
-      p.reseedFromClock();
-      s.wobbleX = static_cast<int>(std::floor(p.randomUnit() * 40)) - 19;
-      p.reseedFromClock();
-      s.wobbleY = static_cast<int>(std::floor(p.randomUnit() * 20)) - 9;
-      p.drawEllipse(s.aimX + s.wobbleX, s.aimY + s.wobbleY, 70, 15);
-      p.plotPoint(s.aimX, s.aimY, 7);
-      break;
-    }
-    case 1:
-      p.drawEllipse(s.aimX, s.aimY, 20, 13);
-      p.drawLine(s.aimX - 20, s.aimY, s.aimX + 20, s.aimY, 13);
-      p.drawLine(s.aimX, s.aimY - 7, s.aimX, s.aimY + 7, 13);
-      break;
-    case 2:
-      for (int r = 3; r >= 1; --r) p.drawEllipse(s.aimX, s.aimY, r, 4);
-      break;
-    default: break;  // no sight at all
-  }
 }
 
 void plantedBombs(Game& game) {

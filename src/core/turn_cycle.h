@@ -17,7 +17,6 @@ void applyCorrections(GameState& s);
 void drawStatus(Game& game);
 void drawBearIndicator(Game& game);
 void drawReloadDisc(Game& game);
-void drawSight(Game& game);
 void plantedBombs(Game& game);
 void waitForKey(Game& game);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/program_start.h"
+#include "core/sight.h"
 #include "support/screen_text.h"
 #include "support/test_platform.h"
 
