@@ -16,7 +16,8 @@ class PsfFont {
   // Reads a .psf or .psf.gz file; nullopt with `error` set when it cannot.
   static std::optional<PsfFont> load(const std::string& path, std::string* error = nullptr);
   // Parses the bytes of an uncompressed PSF1 or PSF2 font.
-  static std::optional<PsfFont> parse(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+  static std::optional<PsfFont> parse(std::span<const std::uint8_t> bytes,
+                                      std::string* error = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }

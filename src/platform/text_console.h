@@ -26,7 +26,10 @@ class TextConsole {
   void locate(int row, int column);
   int row() const { return row_; }
   int column() const { return column_; }
-  void home() { row_ = 1; column_ = 1; }
+  void home() {
+    row_ = 1;
+    column_ = 1;
+  }
 
   void setForeground(int colour) { foreground_ = colour; }
   int foreground() const { return foreground_; }
