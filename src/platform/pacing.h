@@ -19,10 +19,12 @@ struct Pacing {
   double muzzleFlashPlasma = 120000;
   // Drawing: a fixed price per call plus a price per pixel touched. Ellipses
   // and flood fills are the slow primitives of the old console, so long effects
-  // (inferno blast, rocket rings, splatters, flamethrower) build up visibly.
-  double ellipseCall = 900;
-  double ellipsePixel = 4;
-  double fillCall = 1100;
+  // build up visibly: an inferno blast takes about 1.5 s, the rocket rings about
+  // 0.5 s, a kill splatter about 0.3 s, a flamethrower burst about 0.2 s, a
+  // forest painting about 0.2 s; a turn's status lines, sight and minimap a few ms.
+  double ellipseCall = 100;
+  double ellipsePixel = 8;
+  double fillCall = 1700;
   double fillPixel = 1;
   double boxCall = 50;
   double boxPixel = 0.5;
