@@ -1,7 +1,9 @@
 // One turn of the game, step by step, ending in the command keys.
 #include "core/turn_cycle.h"
 
-#include "bears/bears.h"
+#include "bears/firing.h"
+#include "bears/spawning.h"
+#include "bears/weapons.h"
 #include "core/sight.h"
 #include "music/soundtrack.h"
 #include "world/scene.h"

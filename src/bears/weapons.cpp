@@ -1,0 +1,69 @@
+// The gun's effects after a shot, and the inferno blast.
+#include "bears/weapons.h"
+
+#include "core/program_start.h"
+
+namespace grendara {
+namespace {
+
+// A filled disc: the outline, then a fill up to it in the same colour.
+void disc(Platform& p, int x, int y, double radius, int colour) {
+  p.drawEllipse(x, y, radius, colour);
+  p.floodFill(x, y, colour, colour);
+}
+
+}  // namespace
+
+Next afterShot(Game& game) {
+  GameState& s = game.state;
+  if (s.hasFlamethrower == 1) flamethrowerBurst(game);
+  if (s.hasPlasma == 1) plasmaRings(game);
+  s.ammo -= 1;
+  muzzleFlash(game);
+  s.cooldownLeft = s.fireDelay;
+  // A key pressed while the shot was drawn moves the crosshair at once.
+  s.key = game.platform.pollKey();
+  return Next::movementStep;
+}
+
+void flamethrowerBurst(Game& game) {
+  const GameState& s = game.state;
+  Platform& p = game.platform;
+  for (int i = 0; i < 50; ++i) {
+    for (int colour : {14, 4}) {
+      const int xo = p.rollDie(100);
+      const int yo = p.rollDie(50);
+      disc(p, s.aimX + xo - 50, s.aimY + yo - 25, 10.0, colour);
+    }
+  }
+}
+
+void plasmaRings(Game& game) {
+  const GameState& s = game.state;
+  for (int r = 20; r >= 2; r -= 2) game.platform.drawEllipse(s.aimX, s.aimY, r, 1);
+  for (int r = 19; r >= 1; r -= 2) game.platform.drawEllipse(s.aimX, s.aimY, r, 9);
+}
+
+void muzzleFlash(Game& game) {
+  Platform& p = game.platform;
+  p.setColors(0, 14);
+  // The plasma gun's flash stays a little longer.
+  p.spendTime(game.state.hasPlasma == 1 ? p.pacing().muzzleFlashPlasma : p.pacing().muzzleFlash);
+  p.setColors(15, 0);
+}
+
+void infernoBlast(Game& game) {
+  GameState& s = game.state;
+  Platform& p = game.platform;
+  for (int i = 0; i < 300; ++i) {
+    for (int colour : {14, 4}) {
+      const int x = p.rollDie(640);
+      const int y = p.rollDie(150);
+      disc(p, x, y, 20.0, colour);
+    }
+  }
+  resetAnchors(s);
+  s.bearPoints += 25;
+}
+
+}  // namespace grendara

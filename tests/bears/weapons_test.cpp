@@ -1,0 +1,115 @@
+// What follows a shot (flamethrower, plasma rings, muzzle flash, cooldown, the
+// fresh key) and the inferno blast.
+#include "bears/weapons.h"
+
+#include <gtest/gtest.h>
+
+#include "bears/firing.h"
+#include "core/program_start.h"
+#include "support/test_platform.h"
+
+namespace grendara {
+namespace {
+
+using testing::TestGame;
+
+struct WeaponsTest : ::testing::Test {
+  TestGame t;
+  GameState& s = t.s;
+  void SetUp() override {
+    startNewGame(t.game);
+    resetAnchors(s);
+    s.bearEX = s.bearEY = -400;
+    s.aimX = 320;
+    s.aimY = 75;
+  }
+  int count(int colour, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) n += t.pixel(x, y) == colour;
+    return n;
+  }
+};
+
+TEST_F(WeaponsTest, AShotThatKillsNothingStillFlashesAndCoolsDown) {
+  s.ammo = 4;
+  s.fireDelay = 5;
+  s.cooldownLeft = 0;
+  t.keys("\\p");
+  EXPECT_EQ(fireShot(t.game), Next::movementStep);
+  EXPECT_EQ(s.ammo, 3);
+  EXPECT_EQ(s.cooldownLeft, 5);
+  EXPECT_EQ(s.key, "");
+  EXPECT_EQ(t.platform.screen().displayColour(0), standardPalette()[0]);  // the flash is over
+}
+
+TEST_F(WeaponsTest, AKeyPressedDuringTheShotIsTheMovementKey) {
+  s.ammo = 4;
+  t.keys("6");
+  EXPECT_EQ(fireShot(t.game), Next::movementStep);
+  EXPECT_EQ(s.key, "6");
+}
+
+TEST_F(WeaponsTest, TheMuzzleFlashIsYellowAndLongerWithPlasma) {
+  for (int plasma : {0, 1}) {
+    s.hasPlasma = plasma;
+    const auto before = t.platform.clock().micros();
+    muzzleFlash(t.game);
+    EXPECT_EQ(t.platform.clock().micros() - before, plasma ? 120000 : 80000);
+  }
+}
+
+TEST_F(WeaponsTest, TheFlamethrowerBurnsAroundTheCrosshairAndPlasmaRingsGoOverIt) {
+  s.hasFlamethrower = 1;
+  s.hasPlasma = 1;
+  s.ammo = 2;
+  t.keys("\\p");
+  fireShot(t.game);
+  // Fire within 50 + 10 pixels of the crosshair across, 25 + 5 down, none beyond.
+  EXPECT_GT(count(14, 260, 45, 380, 105) + count(4, 260, 45, 380, 105), 1500);
+  EXPECT_EQ(count(14, 0, 0, 250, 149) + count(4, 0, 0, 250, 149), 0);
+  // The rings are drawn last: blue and light blue rings at their radii.
+  EXPECT_EQ(t.pixel(320 + 20, 75), 1);
+  EXPECT_EQ(t.pixel(320 + 19, 75), 9);
+  EXPECT_EQ(t.pixel(320 + 2, 75), 1);
+  EXPECT_EQ(t.pixel(320 + 1, 75), 9);
+}
+
+TEST_F(WeaponsTest, TheInfernoBlastCoversTheViewAndTakesEveryBear) {
+  s.bearKind = 5;
+  s.bearDX = 200;
+  s.bearEX = 33;
+  s.bearPoints = 10;
+  infernoBlast(t.game);
+  EXPECT_EQ(s.bearKind, 0);
+  EXPECT_EQ(s.bearDX, -400);
+  EXPECT_EQ(s.bearEX, 33);
+  EXPECT_EQ(s.bearPoints, 35);
+  EXPECT_GT(count(14, 0, 0, 639, 149) + count(4, 0, 0, 639, 149), 640 * 150 * 8 / 10);
+  // Discs at the view's bottom row reach 8 rows below it, and no further.
+  EXPECT_EQ(count(14, 0, 159, 639, 199) + count(4, 0, 159, 639, 199), 0);
+}
+
+TEST(InfernoTurn, ABlastAtHealthTenEndsTheGame) {
+  TestGame t;
+  startNewGame(t.game);
+  GameState& s = t.s;
+  s.health = 10;
+  s.bombsPlanted = 1;
+  s.noBearDamage = 1;
+  s.bearKind = 6;
+  s.bearAX = 200;
+  s.bearAY = 90;
+  s.pauseLine = "unread";
+  // The turn waits out its keys, movement finds health 0, Enter at the death screen.
+  t.keys("\\i\n");
+  EXPECT_THROW(runHandOffs(t.game, Next::turnCycle), ProgramEnd);
+  EXPECT_EQ(t.game.turn, 2);  // the new game's first turn
+  EXPECT_EQ(s.pauseLine, "");
+  EXPECT_EQ(s.health, 100);
+  EXPECT_EQ(s.bombsPlanted, 0);
+  EXPECT_EQ(s.bearPoints, 0);  // the blast's 25 went with the old game
+}
+
+}  // namespace
+}  // namespace grendara
