@@ -2,6 +2,7 @@
 // back what the run leaves: exit status, error text, state dump, screenshot.
 #pragma once
 
+#include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>

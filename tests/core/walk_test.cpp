@@ -1,0 +1,98 @@
+// Walking the map from key scripts, as a player would: crossings, the map's
+// border, the interval keys, the cooldown after a shot and the quit question.
+#include <gtest/gtest.h>
+
+#include "support/run_game.h"
+
+namespace grendara {
+namespace {
+
+using testing::jsonNumber;
+using testing::readPicture;
+using testing::runGame;
+using testing::slurp;
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(Walk, KeyScriptsMoveThePlayerOverTheMap) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    int mapX, mapY, aimX, aimY, interval;
+  } cases[] = {
+      {"six presses of 6 stay on the cell", repeat("6", 6), 45, 27, 620, 75, 5},
+      {"the seventh crosses east", repeat("6", 7), 46, 27, 320, 75, 5},
+      {"seven of 4 cross west", repeat("4", 7), 44, 27, 320, 75, 5},
+      {"three of 8 cross north", repeat("8", 3), 45, 26, 320, 75, 5},
+      {"three of 2 cross south", repeat("2", 3), 45, 28, 320, 75, 5},
+      // Along row 28, clear of the landmarks of row 27.
+      {"the west border holds", "~juice\nf2" + repeat("4", 60), 1, 28, 320, 75, 50},
+      {"the east border holds", "~juice\nf2" + repeat("6", 70), 100, 28, 320, 75, 50},
+      {"the north border holds", "~juice\nf" + repeat("8", 40), 45, 1, 320, 75, 50},
+      {"the south border holds", "~juice\nf" + repeat("2", 30), 45, 49, 320, 75, 50},
+      {"interval 0 does not move", repeat("<", 5) + "66", 45, 27, 320, 75, 0},
+      {"a negative interval moves the other way", repeat("<", 6) + "66", 45, 27, 300, 75, -1},
+      {"f toggles 50 and back", "fff", 45, 27, 320, 75, 50},
+      {"> has no upper bound", repeat(">", 60), 45, 27, 320, 75, 65},
+  };
+  for (const Case& c : cases) {
+    const auto run = runGame(c.keys);
+    ASSERT_EQ(run.status, 0) << c.what << ": " << run.errors;
+    const std::string state = slurp(run.state());
+    EXPECT_EQ(jsonNumber(state, "mapX"), c.mapX) << c.what;
+    EXPECT_EQ(jsonNumber(state, "mapY"), c.mapY) << c.what;
+    EXPECT_EQ(jsonNumber(state, "aimX"), c.aimX) << c.what;
+    EXPECT_EQ(jsonNumber(state, "aimY"), c.aimY) << c.what;
+    EXPECT_EQ(jsonNumber(state, "interval"), c.interval) << c.what;
+  }
+}
+
+TEST(Walk, TheCooldownSwallowsExactlyFireDelayTurnsOfKeys) {
+  // The shot itself reads one key ("\p": none) for the movement step; then
+  // five turns' keys are swallowed and the sixth is handled.
+  struct Case {
+    int presses;
+    int interval;
+  } cases[] = {{5, 5}, {6, 50}};
+  for (const Case& c : cases) {
+    const auto run = runGame(" \\p" + repeat("f", c.presses));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string state = slurp(run.state());
+    EXPECT_EQ(jsonNumber(state, "interval"), c.interval) << c.presses;
+    EXPECT_EQ(jsonNumber(state, "ammo"), 6);
+    EXPECT_EQ(jsonNumber(state, "cooldownLeft"), 0);
+  }
+}
+
+TEST(Walk, QuittingWithYEndsTheProgramAfterTheCredits) {
+  const auto run = runGame("xy\n\n66");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string state = slurp(run.state());
+  EXPECT_NE(state.find("\"quitAnswer\":\"y\""), std::string::npos);
+  EXPECT_EQ(jsonNumber(state, "aimX"), 320);  // the 6s after it were never read
+  const auto pic = readPicture(run.shot());
+  using Rgb3 = std::array<std::uint8_t, 3>;
+  EXPECT_EQ(pic.at(5, 5), (Rgb3{0, 0, 0}));  // the credits screen, not the scene
+}
+
+TEST(Walk, AnyOtherAnswerComesBackToAFreshlyPaintedScene) {
+  const auto run = runGame("\\i\\i\\ixyes\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto pic = readPicture(run.shot());
+  // One ring only: the three earlier turns' sights were painted over.
+  using Rgb3 = std::array<std::uint8_t, 3>;
+  int white = 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 640; ++x) white += pic.at(x, y) == Rgb3{0xFF, 0xFF, 0xFF};
+  EXPECT_GT(white, 100);
+  EXPECT_LT(white, 600);
+  EXPECT_EQ(pic.at(5, 5), (Rgb3{0x55, 0x55, 0xFF}));
+  EXPECT_NE(slurp(run.state()).find("\"quitAnswer\":\"yes\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace grendara
