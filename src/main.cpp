@@ -1,13 +1,14 @@
 // The grendara program: reads the command line, sets up the platform on the
 // window or headless backend, runs the game and writes what the run was asked
 // to leave behind (state dump, screenshot, trace).
+#include <sys/time.h>
+
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <sstream>
-#include <sys/time.h>
 
 #include "core/command_line.h"
 #include "core/program_start.h"

@@ -115,7 +115,8 @@ void autoKillStep(Game& game) {
       killSplatter(game, kSplatterKinds2And3);
       s.bearKind = 0;
       break;
-    default: break;  // no bear, or the mutant space bear, which this cheat cannot touch
+    default:
+      break;  // no bear, or the mutant space bear, which this cheat cannot touch
   }
   crosshairJolt(game);
 }
@@ -123,10 +124,18 @@ void autoKillStep(Game& game) {
 void crosshairJolt(Game& game) {
   S& s = game.state;
   switch (game.platform.rollDie(4)) {
-    case 1: s.aimX -= 50 * s.interval; break;
-    case 2: s.aimX += 50 * s.interval; break;
-    case 3: s.aimY -= 25 * s.interval; break;
-    case 4: s.aimY += 25 * s.interval; break;
+    case 1:
+      s.aimX -= 50 * s.interval;
+      break;
+    case 2:
+      s.aimX += 50 * s.interval;
+      break;
+    case 3:
+      s.aimY -= 25 * s.interval;
+      break;
+    case 4:
+      s.aimY += 25 * s.interval;
+      break;
   }
 }
 

@@ -14,8 +14,8 @@ struct Bite {
   int amount;
 };
 constexpr Bite kBites[8] = {
-    {true, 0},   {false, -19}, {false, -14}, {false, -14},
-    {true, -2},  {false, -40}, {false, -19}, {false, -50},
+    {true, 0},  {false, -19}, {false, -14}, {false, -14},
+    {true, -2}, {false, -40}, {false, -19}, {false, -50},
 };
 
 // Kind 2 comes out only over the western part of the north forest, tested on

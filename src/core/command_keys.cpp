@@ -22,8 +22,7 @@ struct CommandKey {
 // The command keys in the order they are tested. The fire key " " is the
 // last of them; it ends the step in the shot.
 const CommandKey kCommandKeys[] = {
-    {"f", false, nullptr,
-     [](Game& g) { g.state.interval = g.state.interval != 50 ? 50 : 5; }},
+    {"f", false, nullptr, [](Game& g) { g.state.interval = g.state.interval != 50 ? 50 : 5; }},
     {"x", true, nullptr, quitScreen},
     {">", false, nullptr, [](Game& g) { g.state.interval += 1; }},
     {"<", false, nullptr, [](Game& g) { g.state.interval -= 1; }},

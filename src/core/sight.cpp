@@ -44,9 +44,14 @@ void drawSight(Game& game) {
       openRing(game, 15);
       p.plotPoint(s.aimX, s.aimY, 7);
       break;
-    case scope: scopeFigure(game, 13); break;
-    case laser: laserFigure(game, 4); break;
-    default: break;  // no sight at all
+    case scope:
+      scopeFigure(game, 13);
+      break;
+    case laser:
+      laserFigure(game, 4);
+      break;
+    default:
+      break;  // no sight at all
   }
 }
 
@@ -72,7 +77,8 @@ void eraseSight(Game& game) {
       laserFigure(game, 9);
       if (space) laserFigure(game, 0);
       break;
-    default: break;
+    default:
+      break;
   }
   p.plotPoint(s.mapX, s.mapY + 150, 0);  // the player's minimap marker
 }

@@ -26,10 +26,8 @@ void drawStatus(Game& game) {
   // Nothing clears the status area first: a value that gets shorter leaves
   // the tail of the longer one visible behind it.
   static constexpr Line kLines[] = {
-      {20, 20, "Ammo: ", &GameState::ammo},
-      {21, 20, "Medikits: ", &GameState::medikits},
-      {22, 20, "Health: ", &GameState::health},
-      {23, 20, "Points: ", &GameState::bearPoints},
+      {20, 20, "Ammo: ", &GameState::ammo},         {21, 20, "Medikits: ", &GameState::medikits},
+      {22, 20, "Health: ", &GameState::health},     {23, 20, "Points: ", &GameState::bearPoints},
       {20, 40, "Interval: ", &GameState::interval},
   };
   Platform& p = game.platform;

@@ -3,9 +3,17 @@
 
 namespace grendara {
 
-AfterVisit visitMissionControl(Game&) { return AfterVisit::backToMovement; }
-AfterVisit visitShootingRange(Game&) { return AfterVisit::backToMovement; }
-AfterVisit visitGunStore(Game&) { return AfterVisit::backToMovement; }
-AfterVisit visitLodge(Game&) { return AfterVisit::backToMovement; }
+AfterVisit visitMissionControl(Game&) {
+  return AfterVisit::backToMovement;
+}
+AfterVisit visitShootingRange(Game&) {
+  return AfterVisit::backToMovement;
+}
+AfterVisit visitGunStore(Game&) {
+  return AfterVisit::backToMovement;
+}
+AfterVisit visitLodge(Game&) {
+  return AfterVisit::backToMovement;
+}
 
 }  // namespace grendara

@@ -45,10 +45,18 @@ class Parser {
       const char e = text_[pos_];
       step();
       switch (e) {
-        case '\\': script.items.push_back(ScriptItem::key("\\")); break;
-        case 'e': script.items.push_back(ScriptItem::key(std::string(kEscapeKey))); break;
-        case 'b': script.items.push_back(ScriptItem::key(std::string(kBackspaceKey))); break;
-        case 'i': script.items.push_back(ScriptItem::emptyPolls(kIdleTurnPolls)); break;
+        case '\\':
+          script.items.push_back(ScriptItem::key("\\"));
+          break;
+        case 'e':
+          script.items.push_back(ScriptItem::key(std::string(kEscapeKey)));
+          break;
+        case 'b':
+          script.items.push_back(ScriptItem::key(std::string(kBackspaceKey)));
+          break;
+        case 'i':
+          script.items.push_back(ScriptItem::emptyPolls(kIdleTurnPolls));
+          break;
         case 'p': {
           long count = 1;
           if (pos_ < text_.size() && text_[pos_] == '{') {
@@ -79,8 +87,10 @@ class Parser {
           break;
         }
         default:
-          return KeyScriptError{line, column,
-                                std::string("unknown escape \\") + (std::isprint(static_cast<unsigned char>(e)) ? std::string(1, e) : "?")};
+          return KeyScriptError{
+              line, column,
+              std::string("unknown escape \\") +
+                  (std::isprint(static_cast<unsigned char>(e)) ? std::string(1, e) : "?")};
       }
     }
     return script;
@@ -96,9 +106,12 @@ class Parser {
   std::string takeCharacter() {
     const auto lead = static_cast<unsigned char>(text_[pos_]);
     std::size_t len = 1;
-    if (lead >= 0xF0) len = 4;
-    else if (lead >= 0xE0) len = 3;
-    else if (lead >= 0xC0) len = 2;
+    if (lead >= 0xF0)
+      len = 4;
+    else if (lead >= 0xE0)
+      len = 3;
+    else if (lead >= 0xC0)
+      len = 2;
     len = std::min(len, text_.size() - pos_);
     std::string ch(text_.substr(pos_, len));
     pos_ += len;

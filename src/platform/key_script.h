@@ -77,9 +77,14 @@ std::optional<std::string> KeyScriptReader::poll(PassTime&& passTime) {
     if (next_ >= script_.items.size()) return std::nullopt;
     const ScriptItem& item = script_.items[next_++];
     switch (item.kind) {
-      case ScriptItem::Kind::key: return item.text;
-      case ScriptItem::Kind::emptyPolls: pendingEmpty_ = item.count; break;
-      case ScriptItem::Kind::time: passTime(item.seconds); break;
+      case ScriptItem::Kind::key:
+        return item.text;
+      case ScriptItem::Kind::emptyPolls:
+        pendingEmpty_ = item.count;
+        break;
+      case ScriptItem::Kind::time:
+        passTime(item.seconds);
+        break;
     }
   }
 }

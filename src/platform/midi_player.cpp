@@ -15,10 +15,17 @@ void MidiPlayer::request(int code, const std::string& path) {
   if (requests_.size() >= 32) requests_.erase(requests_.begin());
   requests_.push_back({interrupt_, code, path});
   switch (code) {
-    case kRequestLoad: device_.load(path); break;
-    case kRequestPlay: device_.start(); break;
-    case kRequestStop: device_.stop(); break;
-    default: break;
+    case kRequestLoad:
+      device_.load(path);
+      break;
+    case kRequestPlay:
+      device_.start();
+      break;
+    case kRequestStop:
+      device_.stop();
+      break;
+    default:
+      break;
   }
 }
 

@@ -88,7 +88,9 @@ void Platform::setColors(int foreground, int background) {
   charge(0);  // the new background shows at once
 }
 
-void Platform::locateText(int row, int column) { console_.locate(row, column); }
+void Platform::locateText(int row, int column) {
+  console_.locate(row, column);
+}
 
 void Platform::printText(std::string_view text, Ending ending) {
   const long before = console_.cellsDrawn();
@@ -96,13 +98,17 @@ void Platform::printText(std::string_view text, Ending ending) {
   charge(pacing_.textCell * static_cast<double>(console_.cellsDrawn() - before));
 }
 
-void Platform::printText(int number, Ending ending) { printText(formatNumber(number), ending); }
+void Platform::printText(int number, Ending ending) {
+  printText(formatNumber(number), ending);
+}
 
 void Platform::plotPoint(int x, int y, int colour) {
   chargeDrawing(pacing_.plotCall, 0, screen_.plotPoint(x, y, colour));
 }
 
-void Platform::drawLine(int x1, int y1, int x2, int y2) { drawLine(x1, y1, x2, y2, foreground_); }
+void Platform::drawLine(int x1, int y1, int x2, int y2) {
+  drawLine(x1, y1, x2, y2, foreground_);
+}
 
 void Platform::drawLine(int x1, int y1, int x2, int y2, int colour) {
   chargeDrawing(pacing_.lineCall, pacing_.linePixel, screen_.drawLine(x1, y1, x2, y2, colour));
@@ -122,7 +128,9 @@ void Platform::drawEllipse(int x, int y, double radius, int colour, double start
                 screen_.drawArc(x, y, radius, colour, start, end));
 }
 
-void Platform::floodFill(int x, int y, int fill) { floodFill(x, y, fill, fill); }
+void Platform::floodFill(int x, int y, int fill) {
+  floodFill(x, y, fill, fill);
+}
 
 void Platform::floodFill(int x, int y, int fill, int border) {
   chargeDrawing(pacing_.fillCall, pacing_.fillPixel, screen_.floodFill(x, y, fill, border));
@@ -144,7 +152,9 @@ void Platform::putBlock(int x, int y, std::span<const std::int16_t> buffer) {
 
 // ---- keyboard ----
 
-void Platform::setKeyScript(KeyScript script) { script_.emplace(std::move(script)); }
+void Platform::setKeyScript(KeyScript script) {
+  script_.emplace(std::move(script));
+}
 
 std::string Platform::pollKey() {
   charge(pacing_.keyPoll);
@@ -204,18 +214,26 @@ Int16 Platform::promptNumber(std::string_view prompt) {
 
 // ---- clock and random ----
 
-void Platform::reseedFromClock() { random_.reseed(clock_.tickOfDay()); }
+void Platform::reseedFromClock() {
+  random_.reseed(clock_.tickOfDay());
+}
 
-float Platform::randomUnit() { return random_.unit(); }
+float Platform::randomUnit() {
+  return random_.unit();
+}
 
 int Platform::rollDie(int n) {
   reseedFromClock();
   return static_cast<int>(std::floor(randomUnit() * static_cast<float>(n))) + 1;
 }
 
-void Platform::countingLoop(double passes) { charge(passes * pacing_.countingPass); }
+void Platform::countingLoop(double passes) {
+  charge(passes * pacing_.countingPass);
+}
 
-void Platform::spendTime(double micros) { charge(micros); }
+void Platform::spendTime(double micros) {
+  charge(micros);
+}
 
 // ---- files and commands ----
 
@@ -247,16 +265,21 @@ void Platform::printToFile(std::string_view text, FileEnding ending) {
       out_ << "\r\n";
       fileColumn_ = 0;
       break;
-    case FileEnding::stay: break;
+    case FileEnding::stay:
+      break;
   }
 }
 
-void Platform::printToFile(int number, FileEnding ending) { printToFile(formatNumber(number), ending); }
+void Platform::printToFile(int number, FileEnding ending) {
+  printToFile(formatNumber(number), ending);
+}
 
 std::vector<Int16> Platform::readNumbersFromFile(int count) {
   std::vector<Int16> numbers;
   if (!in_.is_open()) return numbers;
-  auto separator = [](int c) { return c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t'; };
+  auto separator = [](int c) {
+    return c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t';
+  };
   while (static_cast<int>(numbers.size()) < count) {
     int c = in_.peek();
     while (c != EOF && separator(c)) {
@@ -297,7 +320,9 @@ void Platform::runCommand(const std::string& program, const std::vector<std::str
   }
 }
 
-void Platform::beep() { backend_.beep(); }
+void Platform::beep() {
+  backend_.beep();
+}
 
 void Platform::endProgram() {
   closeAllFiles();

@@ -3,7 +3,9 @@
 
 namespace grendara {
 
-void showTitleScreen(Game& game) { showStartMenu(game); }
+void showTitleScreen(Game& game) {
+  showStartMenu(game);
+}
 void showStartMenu(Game&) {}
 
 }  // namespace grendara

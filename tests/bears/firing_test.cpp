@@ -57,10 +57,10 @@ TEST_F(FiringTest, EveryBoxEdgeCountsJustInsideAndNotJustOutside) {
       int x, y;
       bool in;
     } probes[] = {
-        {b.x + b.left, midY, true},        {b.x + b.left - 1, midY, false},
-        {b.x + b.right, rightY, true},     {b.x + b.right + 1, rightY, false},
-        {midX, b.y + b.top, true},         {midX, b.y + b.top - 1, false},
-        {midX, b.y + b.bottom, true},      {midX, b.y + b.bottom + 1, false},
+        {b.x + b.left, midY, true},    {b.x + b.left - 1, midY, false},
+        {b.x + b.right, rightY, true}, {b.x + b.right + 1, rightY, false},
+        {midX, b.y + b.top, true},     {midX, b.y + b.top - 1, false},
+        {midX, b.y + b.bottom, true},  {midX, b.y + b.bottom + 1, false},
     };
     for (const Probe& p : probes) {
       parkAll();
@@ -177,8 +177,7 @@ TEST_F(FiringTest, ParkedAnchorsNeverScore) {
   for (int x = 1; x < 640; x += 13) {
     for (int y = 1; y < 150; y += 7) {
       parkAll();
-      s.bearAX = s.bearAY = s.bearBX = s.bearBY = s.bearCX = s.bearCY = s.bearEX = s.bearEY =
-          -200;
+      s.bearAX = s.bearAY = s.bearBX = s.bearBY = s.bearCX = s.bearCY = s.bearEX = s.bearEY = -200;
       s.bearDX = s.bearDY = -500;
       s.bearKind = 7;
       s.aimX = x;
@@ -280,8 +279,8 @@ TEST_F(FiringTest, AutoKillSparesTheMutantAndJoltsEveryTurn) {
   struct Case {
     int kind;
     bool killed;
-  } cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, true},
-               {5, true},  {6, true}, {7, false}};
+  } cases[] = {{0, false}, {1, true}, {2, true}, {3, true},
+               {4, true},  {5, true}, {6, true}, {7, false}};
   for (const Case& c : cases) {
     parkAll();
     s.bearKind = c.kind;

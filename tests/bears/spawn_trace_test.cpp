@@ -21,7 +21,7 @@ struct Walk {
   const char* where;
   std::string path;  // from the start cell (45, 27), one cell a press at interval 50
   bool space;
-  std::string step;  // the two presses that go there and back
+  std::string step;           // the two presses that go there and back
   int column1, column2, row;  // the two cells stepped between
   std::set<int> kinds;
   int chancesInFifty;
@@ -37,13 +37,28 @@ TEST(SpawnTrace, EveryRegionBringsOnlyItsKindsAtItsRate) {
   const int kSteps = 1000;
   const Walk walks[] = {
       {"the plain", "", false, "64", 46, 45, 27, {}, 0},
-      {"north forest outside the east forest", repeat("8", 22) + repeat("6", 15), false, "64", 60, 61, 5,
-       {}, 0},
+      {"north forest outside the east forest",
+       repeat("8", 22) + repeat("6", 15),
+       false,
+       "64",
+       60,
+       61,
+       5,
+       {},
+       0},
       {"east forest", repeat("8", 7) + repeat("6", 35), false, "64", 80, 81, 20, {1}, 1},
       {"woods", repeat("2", 13), false, "46", 44, 45, 40, {3, 4}, 2},
       {"snowfield", repeat("2", 8) + repeat("6", 35), false, "64", 80, 81, 35, {5, 6}, 2},
       {"space", "", true, "64", 46, 45, 27, {1, 3, 4, 5, 6, 7}, 7},
-      {"space over kind 2's area", repeat("8", 22), true, "64", 46, 45, 5, {1, 2, 3, 4, 5, 6, 7}, 8},
+      {"space over kind 2's area",
+       repeat("8", 22),
+       true,
+       "64",
+       46,
+       45,
+       5,
+       {1, 2, 3, 4, 5, 6, 7},
+       8},
   };
   for (const Walk& w : walks) {
     // No bear may hurt the walker; one press of "f" makes every step a whole cell.

@@ -82,11 +82,13 @@ TEST(Spawning, NoBearComesWhileOneIsInView) {
 TEST(Attacks, EachKindBitesByItsAmount) {
   struct Case {
     int kind, attackOdds, health, want;
-  } cases[] = {
-      {1, 8, 100, 89}, {2, 8, 100, 94}, {3, 8, 100, 94}, {4, 8, 100, 98},
-      {5, 8, 100, 68}, {6, 8, 100, 89}, {7, 8, 100, 58}, {4, 30, 100, 98},
-      {1, 30, 100, 111},  // from 20 on a bite heals; the next turn cuts it to armor
-  };
+  } cases
+      [] =
+          {
+              {1, 8, 100, 89},   {2, 8, 100, 94}, {3, 8, 100, 94}, {4, 8, 100, 98},
+              {5, 8, 100, 68},   {6, 8, 100, 89}, {7, 8, 100, 58}, {4, 30, 100, 98},
+              {1, 30, 100, 111},  // from 20 on a bite heals; the next turn cuts it to armor
+          };
   for (const Case& c : cases) {
     TestGame t;
     startNewGame(t.game);

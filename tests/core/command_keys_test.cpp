@@ -28,8 +28,8 @@ TEST_F(CommandKeyTest, IntervalKeys) {
     const char* key;
     int want;
   } cases[] = {
-      {7, "f", 50},  {50, "f", 5},  {5, "f", 50},  {5, ">", 6},  {200, ">", 201},
-      {1, "<", 0},   {0, "<", -1},  {5, "F", 5},   {5, "", 5},
+      {7, "f", 50}, {50, "f", 5}, {5, "f", 50}, {5, ">", 6}, {200, ">", 201},
+      {1, "<", 0},  {0, "<", -1}, {5, "F", 5},  {5, "", 5},
   };
   for (const Case& c : cases) {
     s.interval = c.interval;

@@ -42,11 +42,11 @@ TEST(HeadlessRun, ThreeIdleTurnsShowThePlainSceneWithDiscSightAndStatus) {
   struct Field {
     const char* name;
     double value;
-  } fields[] = {{"mapX", 45},      {"mapY", 27},      {"aimX", 320},     {"aimY", 75},
-                {"interval", 5},   {"health", 100},   {"armor", 100},    {"medikits", 10},
-                {"bearPoints", 0}, {"gunPower", 4},   {"hitOddsBase", 8}, {"fireDelay", 5},
-                {"clipSize", 7},   {"ammo", 7},       {"bombStock", 5},  {"attackOdds", 8},
-                {"bearKind", 0},   {"sightType", 0},  {"waitCount", 0},  {"inSpace", 0}};
+  } fields[] = {{"mapX", 45},      {"mapY", 27},     {"aimX", 320},      {"aimY", 75},
+                {"interval", 5},   {"health", 100},  {"armor", 100},     {"medikits", 10},
+                {"bearPoints", 0}, {"gunPower", 4},  {"hitOddsBase", 8}, {"fireDelay", 5},
+                {"clipSize", 7},   {"ammo", 7},      {"bombStock", 5},   {"attackOdds", 8},
+                {"bearKind", 0},   {"sightType", 0}, {"waitCount", 0},   {"inSpace", 0}};
   for (const Field& f : fields) EXPECT_EQ(jsonNumber(state, f.name), f.value) << f.name;
   EXPECT_NE(state.find("\"key\":\"\""), std::string::npos);
   EXPECT_NE(state.find("\"loadAnswer\":\"\""), std::string::npos);

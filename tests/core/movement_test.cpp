@@ -29,9 +29,9 @@ TEST_F(MovementTest, CrosshairStepsScaleWithTheInterval) {
     const char* key;
     int aimX, aimY;
   } cases[] = {
-      {5, "4", 270, 75}, {5, "6", 370, 75}, {5, "8", 320, 50}, {5, "2", 320, 100},
-      {0, "6", 320, 75}, {-1, "6", 310, 75}, {-1, "8", 320, 80}, {5, "", 320, 75},
-      {5, "q", 320, 75},
+      {5, "4", 270, 75},  {5, "6", 370, 75}, {5, "8", 320, 50},
+      {5, "2", 320, 100}, {0, "6", 320, 75}, {-1, "6", 310, 75},
+      {-1, "8", 320, 80}, {5, "", 320, 75},  {5, "q", 320, 75},
   };
   for (const Case& c : cases) {
     s.aimX = 320;
@@ -84,7 +84,7 @@ TEST_F(MovementTest, TheMapBorderHoldsAtEveryEdgeAndRepaints) {
     EXPECT_EQ(s.mapY, c.mapY) << c.key;
     EXPECT_EQ(s.aimX, 320);
     EXPECT_EQ(s.aimY, 75);
-    EXPECT_EQ(t.pixel(5, 5), 9);  // a freshly painted plain
+    EXPECT_EQ(t.pixel(5, 5), 9);      // a freshly painted plain
     EXPECT_EQ(t.pixel(300, 170), 0);  // on a cleared screen
   }
 }

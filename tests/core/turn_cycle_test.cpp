@@ -12,9 +12,9 @@
 namespace grendara {
 namespace {
 
+using testing::testFonts;
 using testing::TestGame;
 using testing::textAt;
-using testing::testFonts;
 
 struct TurnTest : ::testing::Test {
   TestGame t;
@@ -124,7 +124,7 @@ TEST_F(TurnTest, EachSightDrawsItsOwnFigure) {
   s.aimY = 75;
   s.sightType = 0;
   drawSight(t.game);
-  EXPECT_EQ(t.pixel(320, 75), 7);  // the dot where the shot goes
+  EXPECT_EQ(t.pixel(320, 75), 7);                                // the dot where the shot goes
   EXPECT_EQ(t.pixel(320 + s.wobbleX + 70, 75 + s.wobbleY), 15);  // the ring's right end
   s.sightType = 1;
   drawSight(t.game);

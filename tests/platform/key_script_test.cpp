@@ -28,8 +28,8 @@ std::vector<std::string> polls(std::string_view text, int count, double* timePas
 TEST(KeyScript, CharactersAndEscapesBecomeKeys) {
   using V = std::vector<std::string>;
   EXPECT_EQ(polls("ab", 3), (V{"a", "b", "<end>"}));
-  EXPECT_EQ(polls("x\ny", 3), (V{"x", "\r", "y"}));      // a line feed is Enter
-  EXPECT_EQ(polls("x\r\ny", 3), (V{"x", "\r", "y"}));    // carriage returns are ignored
+  EXPECT_EQ(polls("x\ny", 3), (V{"x", "\r", "y"}));    // a line feed is Enter
+  EXPECT_EQ(polls("x\r\ny", 3), (V{"x", "\r", "y"}));  // carriage returns are ignored
   EXPECT_EQ(polls("\\\\\\e\\b", 3), (V{"\\", "\x1b", "\b"}));
   EXPECT_EQ(polls("\\px", 2), (V{"", "x"}));
   EXPECT_EQ(polls("\\p{3}x", 4), (V{"", "", "", "x"}));
@@ -75,15 +75,15 @@ TEST(KeyScript, MalformedEscapesNameTheirLineAndColumn) {
     const char* text;
     int line, column;
   } cases[] = {
-      {"ab\\q", 1, 3},         // unknown escape
-      {"a\nbc\\", 2, 3},       // a backslash at the very end
-      {"\\p{x}", 1, 1},        // not a number
-      {"\\p{2.5}", 1, 1},      // polls are whole
-      {"\\p{3", 1, 1},         // no closing brace
-      {"x\n\\t{-1}", 2, 1},    // no negative time
-      {"\\t", 1, 1},           // time needs braces
-      {"a\\c{5}", 1, 2},       // the clock only first
-      {"\\c{90000}", 1, 1},    // within a day
+      {"ab\\q", 1, 3},       // unknown escape
+      {"a\nbc\\", 2, 3},     // a backslash at the very end
+      {"\\p{x}", 1, 1},      // not a number
+      {"\\p{2.5}", 1, 1},    // polls are whole
+      {"\\p{3", 1, 1},       // no closing brace
+      {"x\n\\t{-1}", 2, 1},  // no negative time
+      {"\\t", 1, 1},         // time needs braces
+      {"a\\c{5}", 1, 2},     // the clock only first
+      {"\\c{90000}", 1, 1},  // within a day
   };
   for (const Case& c : cases) {
     auto r = parseKeyScript(c.text);

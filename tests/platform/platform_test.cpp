@@ -14,9 +14,9 @@
 namespace grendara {
 namespace {
 
+using testing::testFonts;
 using testing::TestGame;
 using testing::textAt;
-using testing::testFonts;
 
 TEST(PromptLine, EchoesTheLineAndTakesBackspace) {
   TestGame t;
@@ -50,9 +50,9 @@ TEST(PromptNumber, AsksAgainUntilAWholeSixteenBitNumberComes) {
     int value;
     int redos;
   } cases[] = {
-      {"250\n", 250, 0},        {" -7 \n", -7, 0},     {"32767\n", 32767, 0},
-      {"-32768\n", -32768, 0},  {"40000\n5\n", 5, 1},  {"abc\n\n12x\n3\n", 3, 3},
-      {"+12\n", 12, 0},         {"1.5\n2\n", 2, 1},
+      {"250\n", 250, 0},       {" -7 \n", -7, 0},    {"32767\n", 32767, 0},
+      {"-32768\n", -32768, 0}, {"40000\n5\n", 5, 1}, {"abc\n\n12x\n3\n", 3, 3},
+      {"+12\n", 12, 0},        {"1.5\n2\n", 2, 1},
   };
   for (const Case& c : cases) {
     TestGame t;
@@ -89,14 +89,14 @@ TEST(Colours, TheBackgroundShowsInEveryBlackPixelAtOnce) {
   t.platform.fillBox(0, 0, 9, 9, 14);
   t.platform.setColors(0, 4);
   const Framebuffer& fb = t.platform.screen();
-  EXPECT_EQ(fb.pixel(20, 20), 0);  // nothing repainted...
+  EXPECT_EQ(fb.pixel(20, 20), 0);                        // nothing repainted...
   EXPECT_EQ(fb.displayColour(0), standardPalette()[4]);  // ...yet black shows red
   EXPECT_EQ(fb.displayColour(14), standardPalette()[14]);
 }
 
 struct FileTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("grendara-files-" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("grendara-files-" + std::to_string(::getpid()));
   void SetUp() override { std::filesystem::create_directories(dir); }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string read(const std::filesystem::path& p) {

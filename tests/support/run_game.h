@@ -90,7 +90,8 @@ inline Run runGame(const std::string& keys, std::vector<std::string> extra = {},
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const std::string errFile = (run.dir / "stderr.txt").string();
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {

@@ -9,8 +9,8 @@
 
 namespace grendara::testing {
 
-inline std::string textAt(const Framebuffer& screen, const ConsoleFonts& fonts, int row,
-                          int column, int length) {
+inline std::string textAt(const Framebuffer& screen, const ConsoleFonts& fonts, int row, int column,
+                          int length) {
   const ScreenMode& m = screen.mode();
   const PsfFont& font = m.cellHeight == 14 ? fonts.font14 : fonts.font8;
   std::string text;

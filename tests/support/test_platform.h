@@ -25,7 +25,8 @@ inline const ConsoleFonts& testFonts() {
 
 inline KeyScript script(std::string_view text) {
   auto parsed = parseKeyScript(text);
-  if (auto* error = std::get_if<KeyScriptError>(&parsed)) throw std::runtime_error(error->describe());
+  if (auto* error = std::get_if<KeyScriptError>(&parsed))
+    throw std::runtime_error(error->describe());
   return std::get<KeyScript>(std::move(parsed));
 }
 
