@@ -5,47 +5,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace grendara {
 namespace {
 
 // The next character of UTF-8 text; a byte that starts no valid character
 // shows as U+FFFD and is passed over alone, so broken text still prints.
 char32_t nextCharacter(std::string_view text, std::size_t& at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  int extra;
-  char32_t cp, minimum;
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1, cp = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2, cp = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3, cp = lead & 0x07, minimum = 0x10000;
-  } else {
-    ++at;
-    return 0xFFFD;
-  }
-  if (text.size() - at <= static_cast<std::size_t>(extra)) {
-    ++at;
-    return 0xFFFD;
-  }
-  for (int i = 1; i <= extra; ++i) {
-    const unsigned char c = byte(at + i);
-    if ((c & 0xC0) != 0x80) {
-      ++at;
-      return 0xFFFD;
-    }
-    cp = cp << 6 | (c & 0x3F);
-  }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++at;
-    return 0xFFFD;
-  }
-  at += extra + 1;
-  return cp;
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                            text.size());
+  char32_t ch = 0;
+  if (decodeUtf8(bytes, at, ch) == Utf8::ok) return ch;
+  ++at;
+  return 0xFFFD;
 }
 
 }  // namespace

@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "platform/music_device.h"
+#include "support/pixel_count.h"
 #include "support/test_platform.h"
+#include "support/watching_backend.h"
 
 namespace grendara {
 namespace {
 
+using testing::countColour;
 using testing::TestGame;
+using testing::WatchingBackend;
 
 constexpr int kBlack = 0, kCyan = 3, kRed = 4, kBrown = 6, kDarkGrey = 8, kSky = 9, kLightRed = 12,
               kYellow = 14, kWhite = 15;
@@ -26,15 +30,6 @@ struct PixelCheck {
   int dx, dy, colour;
   const char* why;
 };
-
-// Pixels of `colour` in the rectangle, corners included, clipped to the screen.
-int countColour(const TestGame& t, int colour, int x1, int y1, int x2, int y2) {
-  int n = 0;
-  for (int y = std::max(0, y1); y <= std::min(199, y2); ++y) {
-    for (int x = std::max(0, x1); x <= std::min(639, x2); ++x) n += t.pixel(x, y) == colour;
-  }
-  return n;
-}
 
 int area(int x1, int y1, int x2, int y2) {
   return (x2 - x1 + 1) * (y2 - y1 + 1);
@@ -522,23 +517,6 @@ TEST(PlacingABear, AnchorIsTheKindsRollAndTheBearIsDrawnThere) {
   }
 }
 
-// A backend that looks at the game state each time a drawing call pays its time.
-class WatchingBackend final : public Backend {
- public:
-  std::function<void()> onDrawing;
-  void clockAdvanced(GameClock&, const Framebuffer&) override {
-    if (onDrawing) onDrawing();
-  }
-  bool hasKeyboard() const override { return false; }
-  std::string takeKey(GameClock&, const Framebuffer&) override { return {}; }
-  std::string waitKey(GameClock&, const Framebuffer&) override { throw ProgramEnd{0}; }
-  void beep() override {}
-  MusicDevice& musicDevice() override { return music_; }
-
- private:
-  SilentMusicDevice music_;
-};
-
 TEST(PlacingABear, StoresTheAnchorBeforeDrawingAndSetsTheKindOnlyAfterTheLastPart) {
   for (const Placement& p : kPlacements) {
     SCOPED_TRACE(::testing::Message() << "kind " << p.kind);
@@ -550,11 +528,11 @@ TEST(PlacingABear, StoresTheAnchorBeforeDrawingAndSetsTheKindOnlyAfterTheLastPar
       int kind, anchorX, anchorY;
     };
     std::vector<Seen> seen;
-    backend.onDrawing = [&] {
+    backend.onTime = [&](const Framebuffer&) {
       seen.push_back({game.state.bearKind, game.state.*p.anchorX, game.state.*p.anchorY});
     };
     p.drawBear(game);
-    backend.onDrawing = nullptr;
+    backend.onTime = nullptr;
     ASSERT_FALSE(seen.empty());
     for (const Seen& s : seen) {
       EXPECT_EQ(s.kind, 0);

@@ -7,6 +7,7 @@
 
 #include "core/program_start.h"
 #include "support/test_platform.h"
+#include "support/watching_backend.h"
 
 namespace grendara {
 namespace {
@@ -141,23 +142,10 @@ TEST(Attacks, NoRollAndNoFlashWithoutABearOrWithTheCheat) {
 }
 
 TEST(Attacks, TheDamageFlashTurnsTheBackgroundRedForItsCountedPause) {
-  TestGame t;
-  startNewGame(t.game);
   std::vector<Rgb> seen;
   // Watch the background while the flash's pause passes on the clock.
-  struct Watch : Backend {
-    std::vector<Rgb>* seen;
-    HeadlessBackend inner;
-    void clockAdvanced(GameClock&, const Framebuffer& fb) override {
-      seen->push_back(fb.displayColour(0));
-    }
-    bool hasKeyboard() const override { return false; }
-    std::string takeKey(GameClock&, const Framebuffer&) override { return {}; }
-    std::string waitKey(GameClock&, const Framebuffer&) override { throw ProgramEnd{}; }
-    void beep() override {}
-    MusicDevice& musicDevice() override { return inner.musicDevice(); }
-  } watch;
-  watch.seen = &seen;
+  testing::WatchingBackend watch;
+  watch.onTime = [&](const Framebuffer& fb) { seen.push_back(fb.displayColour(0)); };
   Platform platform(watch, testing::testFonts(), kPacing);
   Game game(platform);
   const auto before = platform.clock().micros();

@@ -6,6 +6,7 @@
 
 #include "bears/firing.h"
 #include "core/program_start.h"
+#include "support/pixel_count.h"
 #include "support/test_platform.h"
 
 namespace grendara {
@@ -24,10 +25,7 @@ struct WeaponsTest : ::testing::Test {
     s.aimY = 75;
   }
   int count(int colour, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x) n += t.pixel(x, y) == colour;
-    return n;
+    return testing::countColour(t, colour, x1, y1, x2, y2);
   }
 };
 

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/run_game.h"
 #include "support/screen_text.h"
+#include "support/temp_dir.h"
 #include "support/test_platform.h"
 
 namespace grendara {
@@ -94,17 +96,9 @@ TEST(Colours, TheBackgroundShowsInEveryBlackPixelAtOnce) {
   EXPECT_EQ(fb.displayColour(14), standardPalette()[14]);
 }
 
-struct FileTest : ::testing::Test {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("grendara-files-" + std::to_string(::getpid()));
-  void SetUp() override { std::filesystem::create_directories(dir); }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string read(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+struct FileTest : testing::TempDirTest {
+  const std::filesystem::path& dir = dir_;
+  std::string read(const std::filesystem::path& p) { return testing::slurp(p); }
 };
 
 TEST_F(FileTest, NumbersGoInFourteenCharacterPrintZones) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace grendara {
 namespace {
 
@@ -66,22 +68,7 @@ Rgb pixelAt(const Picture& p, int x, int y) {
   return Rgb{p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]};
 }
 
-class PngWriterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::path(::testing::TempDir()) / "png_writer_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::filesystem::path dir_;
-};
+using PngWriterTest = testing::TempDirTest;
 
 TEST_F(PngWriterTest, PictureReadsBackAsDisplayedWithTheBackgroundMapping) {
   Framebuffer screen;  // mode 8

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 #ifndef GRENDARA_FONT_DIR
 #define GRENDARA_FONT_DIR "/usr/share/consolefonts"
 #endif
@@ -303,19 +305,8 @@ TEST(PsfFont, ParseWithoutAnErrorStringStillFailsCleanly) {
   EXPECT_FALSE(PsfFont::parse(junk).has_value());
 }
 
-class PsfFontFiles : public ::testing::Test {
+class PsfFontFiles : public testing::TempDirTest {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::path(::testing::TempDir()) / "psf_font_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
   void writePlain(const std::string& name, const Bytes& bytes) const {
     std::ofstream(path(name), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
@@ -332,7 +323,6 @@ class PsfFontFiles : public ::testing::Test {
     std::ifstream in(path(name), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  std::filesystem::path dir_;
 };
 
 TEST_F(PsfFontFiles, PlainAndGzipFilesLoadTheSameFont) {

@@ -2,8 +2,8 @@
 // and the player's marker, each at its pixel.
 #include <gtest/gtest.h>
 
+#include "support/pixel_count.h"
 #include "support/test_platform.h"
-#include "world/pixel_count.h"
 #include "world/scene.h"
 
 namespace grendara {

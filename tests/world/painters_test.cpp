@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "support/pixel_count.h"
 #include "support/test_platform.h"
-#include "world/pixel_count.h"
 
 namespace grendara {
 namespace {

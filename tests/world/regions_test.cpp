@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/pixel_count.h"
 #include "support/test_platform.h"
-#include "world/pixel_count.h"
 #include "world/scene.h"
 
 namespace grendara {

@@ -1,17 +1,21 @@
-// Pixel counting over rectangles of the test screen, for the map and landscape tests.
+// Pixel counting over rectangles of the test screen.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "support/test_platform.h"
 
 namespace grendara::testing {
 
-// Pixels of `colour` in the rectangle (x1, y1)-(x2, y2), both corners included.
+// Pixels of `colour` in the rectangle (x1, y1)-(x2, y2), both corners
+// included, clipped to the screen.
 inline int countColour(const TestGame& t, int colour, int x1, int y1, int x2, int y2) {
+  const Framebuffer& fb = t.platform.screen();
   int n = 0;
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) n += t.pixel(x, y) == colour ? 1 : 0;
+  for (int y = std::max(0, y1); y <= std::min(fb.height() - 1, y2); ++y) {
+    for (int x = std::max(0, x1); x <= std::min(fb.width() - 1, x2); ++x)
+      n += fb.pixel(x, y) == colour ? 1 : 0;
   }
   return n;
 }
