@@ -160,18 +160,18 @@ std::string Platform::pollKey() {
   charge(pacing_.keyPoll);
   if (script_) {
     if (auto key = script_->poll([this](double s) { charge(s * 1e6); })) return *key;
-    if (!backend_.hasKeyboard()) endProgram();
-    script_.reset();  // the real keyboard takes over
+    script_.reset();  // the real keyboard takes over, where there is one
   }
+  if (!backend_.hasKeyboard()) endProgram();
   return backend_.takeKey(clock_, screen_);
 }
 
 std::string Platform::nextTypedKey() {
   if (script_) {
     if (auto key = script_->nextTyped([this](double s) { charge(s * 1e6); })) return *key;
-    if (!backend_.hasKeyboard()) endProgram();
     script_.reset();
   }
+  if (!backend_.hasKeyboard()) endProgram();
   return backend_.waitKey(clock_, screen_);
 }
 

@@ -79,6 +79,11 @@ TEST(HeadlessRun, TheTraceHasOneLinePerTurnBeforeItsKeyWait) {
   EXPECT_NE(turns[3].find("\"key\":\"b\""), std::string::npos);
 }
 
+TEST(HeadlessRun, WithoutAKeyScriptTheRunEndsAtTheFirstKeyRead) {
+  const auto run = runGame("", {"--headless", "--clock", "100"}, false);
+  EXPECT_EQ(run.status, 0) << run.errors;
+}
+
 TEST(HeadlessRun, BadCommandLinesAndScriptsExitWithStatusTwo) {
   struct Case {
     std::string keys;
