@@ -19,11 +19,14 @@ TEST(WindowRun, AScriptedWindowRunMatchesTheHeadlessRunTurnForTurn) {
   const auto headless = runGame(keys);
   ASSERT_EQ(headless.status, 0) << headless.errors;
   const auto window =
-      runGame(keys, {"--keys", (headless.dir / "keys.txt").string(), "--clock", "36000",
-                     "--dump-state", (headless.dir / "w.json").string(), "--screenshot",
-                     (headless.dir / "w.png").string(), "--trace",
-                     (headless.dir / "w.trace").string()},
-              false);
+      runGame(keys,
+              {"--keys", (headless.dir / "keys.txt").string(), "--clock", "36000", "--dump-state",
+               (headless.dir / "w.json").string(), "--screenshot",
+               (headless.dir / "w.png").string(), "--trace", (headless.dir / "w.trace").string()},
+              false, nullptr,
+              // The desktop's libraries keep some memory to the end; the
+              // game's own leaks are watched in the headless runs.
+              {"ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_EQ(window.status, 0) << window.errors;
   EXPECT_EQ(slurp(headless.trace()), slurp(headless.dir / "w.trace"));
   EXPECT_EQ(slurp(headless.state()), slurp(headless.dir / "w.json"));

@@ -67,8 +67,10 @@ struct Run {
 
 // Runs the game with `keys` as its key script and the given extra arguments;
 // unless told otherwise, headless at 10 a.m. with a dump and a screenshot.
+// `environment` entries (NAME=VALUE) replace the test's own for the game.
 inline Run runGame(const std::string& keys, std::vector<std::string> extra = {},
-                   bool standardOutputs = true, const char* display = nullptr) {
+                   bool standardOutputs = true, const char* display = nullptr,
+                   const std::vector<std::string>& environment = {}) {
   static int counter = 0;
   Run run;
   run.dir = std::filesystem::temp_directory_path() /
@@ -94,11 +96,17 @@ inline Run runGame(const std::string& keys, std::vector<std::string> extra = {},
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> env;
+  auto replaced = [&](const std::string& v) {
+    for (const std::string& e : environment)
+      if (v.compare(0, e.find('=') + 1, e, 0, e.find('=') + 1) == 0) return true;
+    return false;
+  };
   for (char** e = environ; *e; ++e) {
     std::string v = *e;
     if (display && (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0)) continue;
-    env.push_back(v);
+    if (!replaced(v)) env.push_back(v);
   }
+  env.insert(env.end(), environment.begin(), environment.end());
   if (display && *display) env.push_back(std::string("DISPLAY=") + display);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
