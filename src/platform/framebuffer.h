@@ -18,9 +18,9 @@ struct Rgb {
 };
 
 struct ScreenMode {
-  int number;        // 7, 8, 9 or 13
-  int width, height; // pixels
-  int colours;       // 16 or 256
+  int number;         // 7, 8, 9 or 13
+  int width, height;  // pixels
+  int colours;        // 16 or 256
   int textColumns, textRows;
   int cellWidth, cellHeight;  // pixels of one text cell
 };
@@ -51,7 +51,10 @@ class Framebuffer {
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
   // The colour in which every colour-0 pixel is shown (a display-time mapping).
-  void setBackground(int colour) { background_ = colour & (mode_.colours - 1); ++version_; }
+  void setBackground(int colour) {
+    background_ = colour & (mode_.colours - 1);
+    ++version_;
+  }
   int background() const { return background_; }
   // The displayed colour of an index, with the background mapping applied.
   Rgb displayColour(int index) const;

@@ -1,0 +1,38 @@
+// The arithmetic that ties the game clock to real time.
+#include "platform/real_time_pacer.h"
+
+namespace grendara {
+
+std::int64_t RealTimePacer::lead(std::int64_t game, std::int64_t real) {
+  if (!anchored_) {
+    offset_ = real - game;
+    anchored_ = true;
+  }
+  return game + offset_ - real;
+}
+
+std::int64_t RealTimePacer::sleepNeeded(std::int64_t game, std::int64_t real) {
+  const std::int64_t ahead = lead(game, real);
+  if (ahead < -settings_.maxLag) {
+    // Re-anchor: game time from here on is due as if the game had only just
+    // fallen the allowed lag behind.
+    offset_ += -settings_.maxLag - ahead;
+    return 0;
+  }
+  return ahead > settings_.slack ? ahead : 0;
+}
+
+void FrameSchedule::changed(std::int64_t now) {
+  if (pending_) return;  // already waiting for its tick
+  std::int64_t tick = now / interval_;
+  if (now < 0 && now % interval_ != 0) --tick;  // rounded down, also before zero
+  at_ = (tick + 1) * interval_;
+  pending_ = true;
+}
+
+std::int64_t FrameSchedule::untilDue(std::int64_t now) const {
+  if (!pending_ || now >= at_) return 0;
+  return at_ - now;
+}
+
+}  // namespace grendara

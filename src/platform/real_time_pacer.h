@@ -1,0 +1,76 @@
+// Keeps game time in step with real time: whether the window sleeps and for
+// how long, and how much lag is forgiven when the machine falls behind. Pure
+// arithmetic over microsecond counts; the caller supplies the real time.
+#pragma once
+
+#include <cstdint>
+
+namespace grendara {
+
+struct PacerSettings {
+  // The game may run this far ahead of real time before the window sleeps, so
+  // it sleeps in chunks instead of after every keyboard poll.
+  std::int64_t slack = 5000;
+  // At most this much lag is made up by running without sleeps; beyond it the
+  // lag is dropped, so a long stall is not followed by a burst.
+  std::int64_t maxLag = 50000;
+};
+
+class RealTimePacer {
+ public:
+  explicit RealTimePacer(PacerSettings settings = {}) : settings_(settings) {}
+
+  // How far game time `game` runs ahead of real time `real` (negative: behind).
+  // The first call ties the two together.
+  std::int64_t lead(std::int64_t game, std::int64_t real);
+  // The real microseconds to sleep before game time `game` is due, or 0 while
+  // the game is no more than the slack ahead. Drops lag beyond the allowance.
+  std::int64_t sleepNeeded(std::int64_t game, std::int64_t real);
+
+ private:
+  PacerSettings settings_;
+  bool anchored_ = false;
+  std::int64_t offset_ = 0;  // the real time at which game time 0 is due
+};
+
+// Something done at most once per interval of real time: handling the
+// window's events while the game draws without pause.
+class Cadence {
+ public:
+  explicit Cadence(std::int64_t interval) : interval_(interval) {}
+
+  bool due(std::int64_t now) const { return !done_ || now - last_ >= interval_; }
+  void done(std::int64_t now) {
+    done_ = true;
+    last_ = now;
+  }
+
+ private:
+  std::int64_t interval_;
+  bool done_ = false;
+  std::int64_t last_ = 0;
+};
+
+// When the picture is shown: at the display's frame ticks, each change
+// waiting for the next one. So a sight erased and drawn again between two
+// ticks is shown drawn, once, and at most 60 frames go out a second.
+class FrameSchedule {
+ public:
+  explicit FrameSchedule(std::int64_t interval) : interval_(interval) {}
+
+  // The picture changed at `now` (or still differs from the one shown).
+  void changed(std::int64_t now);
+  bool pending() const { return pending_; }
+  bool due(std::int64_t now) const { return pending_ && now >= at_; }
+  // Microseconds until the waiting change is due; 0 when due or none waits.
+  std::int64_t untilDue(std::int64_t now) const;
+  void presented() { pending_ = false; }
+  void setInterval(std::int64_t interval) { interval_ = interval; }
+
+ private:
+  std::int64_t interval_;
+  bool pending_ = false;
+  std::int64_t at_ = 0;
+};
+
+}  // namespace grendara

@@ -1,0 +1,294 @@
+// The window backend: runs the window's events, keeps the game clock in step
+// with real time by sleeping in the event wait, and feeds the keyboard buffer.
+#include "platform/window/window_backend.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+#include "platform/key_map.h"
+#include "platform/keyboard_buffer.h"
+#include "platform/png_writer.h"
+#include "platform/real_time_pacer.h"
+#include "platform/screenshot_path.h"
+#include "platform/window/beeper.h"
+#include "platform/window/presenter.h"
+#include "platform/window/sdl_keys.h"
+
+namespace grendara {
+namespace {
+
+// Events are handled at least this often, however long the game draws.
+constexpr std::int64_t kPumpInterval = 20000;
+// The longest single wait at a prompt with nothing else to do.
+constexpr std::int64_t kIdleWait = 1000000;
+// How long the title tells of a screenshot.
+constexpr std::int64_t kTitleMessage = 4000000;
+const char* const kTitle = "Grendara";
+
+std::int64_t realMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Rounded up, so a wait never ends just short of its time and spins.
+int waitMillis(std::int64_t micros) {
+  if (micros <= 0) return 0;
+  return static_cast<int>(std::min<std::int64_t>((micros + 999) / 1000, INT_MAX));
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string currentDirectory() {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+// SDL is started before anything else of the backend and shut down after it.
+struct SdlVideo {
+  SdlVideo() = default;
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  ~SdlVideo() { SDL_Quit(); }
+};
+
+class WindowBackend final : public Backend {
+ public:
+  bool open(const WindowOptions& options, std::string* error) {
+    if (!presenter_.open(options.fullscreen, error)) return false;
+    frames_.setInterval(1000000 / presenter_.frameRate());
+    SDL_StartTextInput();
+    return true;
+  }
+
+  void clockAdvanced(GameClock& clock, const Framebuffer& screen) override {
+    const std::int64_t now = realMicros();
+    if (pacer_.sleepNeeded(clock.micros(), now) > 0) {
+      sleepUntilDue(clock.micros(), screen);
+    } else if (pump_.due(now)) {
+      service(screen, now);
+    } else {
+      presentIfDue(screen, now);
+    }
+  }
+
+  bool hasKeyboard() const override { return true; }
+
+  std::string takeKey(GameClock&, const Framebuffer& screen) override {
+    const std::int64_t now = realMicros();
+    if (pump_.due(now)) service(screen, now);
+    return keys_.take();
+  }
+
+  std::string waitKey(GameClock& clock, const Framebuffer& screen) override {
+    const std::int64_t start = realMicros();
+    for (;;) {
+      std::int64_t now = realMicros();
+      service(screen, now);
+      if (!keys_.empty()) break;
+      std::int64_t timeout = kIdleWait;
+      if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
+      if (titleRestoreAt_) timeout = std::min(timeout, *titleRestoreAt_ - now);
+      waitForEvents(timeout, screen);
+    }
+    // The time at the prompt passes on the game clock as well, so game and
+    // real time stay as far apart as they were.
+    clock.advance(static_cast<double>(realMicros() - start));
+    return keys_.take();
+  }
+
+  void beep() override { beeper_.beep(); }
+
+  MusicDevice& musicDevice() override { return music_; }
+
+ private:
+  // Sleeps until real time has caught up with game time `game`, handling the
+  // window's events and presenting the picture meanwhile.
+  void sleepUntilDue(std::int64_t game, const Framebuffer& screen) {
+    for (;;) {
+      const std::int64_t now = realMicros();
+      const std::int64_t ahead = pacer_.lead(game, now);
+      if (ahead <= 0) return;
+      presentIfDue(screen, now);
+      restoreTitleIfDue(now);
+      std::int64_t timeout = ahead;
+      if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
+      waitForEvents(timeout, screen);
+    }
+  }
+
+  // Handles what has arrived, then shows the picture if a frame is due.
+  void service(const Framebuffer& screen, std::int64_t now) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event, screen);
+    pump_.done(now);
+    presentIfDue(screen, now);
+    restoreTitleIfDue(now);
+    beeper_.settle();
+  }
+
+  // Blocks until an event comes or `timeout` passes, then handles all that came.
+  void waitForEvents(std::int64_t timeout, const Framebuffer& screen) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, waitMillis(timeout))) {
+      handle(event, screen);
+      while (SDL_PollEvent(&event)) handle(event, screen);
+    }
+    pump_.done(realMicros());
+  }
+
+  // A change of the picture is shown at the next frame tick.
+  void presentIfDue(const Framebuffer& screen, std::int64_t now) {
+    if (!frames_.pending()) {
+      if (!presenter_.needsPresent(screen)) return;
+      frames_.changed(now);
+    }
+    if (!frames_.due(now)) return;
+    presenter_.present(screen);
+    frames_.presented();
+  }
+
+  void handle(const SDL_Event& event, const Framebuffer& screen) {
+    switch (event.type) {
+      case SDL_QUIT:
+        throw ProgramEnd{0};
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            throw ProgramEnd{0};
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            presenter_.damage();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        presenter_.loseTextures();
+        break;
+      case SDL_KEYDOWN:
+        keyDown(keyDownFromSdl(event.key), screen);
+        break;
+      case SDL_TEXTINPUT:
+        for (std::string& key : keysFromText(event.text.text)) keys_.push(std::move(key));
+        break;
+      default:
+        break;
+    }
+  }
+
+  void keyDown(const KeyDown& down, const Framebuffer& screen) {
+    KeyAction action = actionForKeyDown(down);
+    switch (action.kind) {
+      case KeyAction::Kind::key:
+        keys_.push(std::move(action.text));
+        break;
+      case KeyAction::Kind::toggleFullscreen:
+        presenter_.toggleFullscreen();
+        break;
+      case KeyAction::Kind::screenshot:
+        saveScreenshot(screen);
+        break;
+      case KeyAction::Kind::none:
+        break;
+    }
+  }
+
+  void saveScreenshot(const Framebuffer& screen) {
+    const std::string dir = screenshotDirectory(
+        {std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"), currentDirectory(), isDirectory});
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const std::string path = dir + "/" + screenshotFileName(local);
+    std::string error;
+    if (writePng(screen, path, &error)) {
+      presenter_.setTitle(std::string(kTitle) + " - screenshot saved to " + path);
+    } else {
+      presenter_.setTitle(std::string(kTitle) + " - screenshot failed: " +
+                          (error.empty() ? "cannot write " + path : error));
+    }
+    titleRestoreAt_ = realMicros() + kTitleMessage;
+  }
+
+  void restoreTitleIfDue(std::int64_t now) {
+    if (!titleRestoreAt_ || now < *titleRestoreAt_) return;
+    presenter_.setTitle(kTitle);
+    titleRestoreAt_.reset();
+  }
+
+  // Declared first, so SDL shuts down after everything that uses it.
+  SdlVideo sdl_;
+  Presenter presenter_;
+  Beeper beeper_;
+  SilentMusicDevice music_;
+  KeyboardBuffer keys_;
+  RealTimePacer pacer_;
+  Cadence pump_{kPumpInterval};
+  FrameSchedule frames_{1000000 / 60};
+  std::optional<std::int64_t> titleRestoreAt_;
+};
+
+bool envSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options, std::string* error) {
+  std::string message;
+  // Nothing to connect to: said in one line here, before SDL's drivers try
+  // and print messages of their own.
+  if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER")) {
+    if (error) {
+      *error =
+          "cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set"
+          " (no display? try --headless)";
+    }
+    return nullptr;
+  }
+  // Only X is there to try; the other drivers would fail noisily.
+  if (!envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    message =
+        std::string("cannot open a window: ") + SDL_GetError() + " (no display? try --headless)";
+    SDL_Quit();
+    if (error) *error = message;
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers that draw nowhere; unless one
+  // was asked for by name, that is no window at all.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && !envSet("SDL_VIDEODRIVER") &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_Quit();
+    if (error) *error = "cannot open a window: no display found (no display? try --headless)";
+    return nullptr;
+  }
+  auto backend = std::make_unique<WindowBackend>();
+  if (!backend->open(options, &message)) {
+    if (error) *error = message;
+    return nullptr;
+  }
+  return backend;
+}
+
+}  // namespace grendara

@@ -1,0 +1,125 @@
+// Keeping game time in step with real time: when the window sleeps, for how
+// long, and how lag is forgiven; driven by a fake real-time clock.
+#include "platform/real_time_pacer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace grendara {
+namespace {
+
+constexpr PacerSettings kSettings{4000, 50000};
+
+// Real time that moves only when the test says so; sleeps overrun a little,
+// as real sleeps do.
+struct FakeTime {
+  std::int64_t now = 1000000000;
+  std::vector<std::int64_t> sleeps;
+  void sleep(std::int64_t micros) {
+    sleeps.push_back(micros);
+    now += (micros + 999) / 1000 * 1000 + 80;  // whole milliseconds, then a wake-up delay
+  }
+};
+
+TEST(RealTimePacer, TheFirstCallTiesGameTimeToRealTime) {
+  RealTimePacer pacer(kSettings);
+  EXPECT_EQ(pacer.lead(123456, 999), 0);
+  EXPECT_EQ(pacer.lead(123456 + 3000, 999), 3000);
+  EXPECT_EQ(pacer.lead(123456, 999 + 2000), -2000);
+}
+
+TEST(RealTimePacer, SleepsOnlyOnceTheGameIsMoreThanTheSlackAhead) {
+  RealTimePacer pacer(kSettings);
+  EXPECT_EQ(pacer.sleepNeeded(0, 0), 0);
+  EXPECT_EQ(pacer.sleepNeeded(4000, 0), 0);     // at the slack: not yet
+  EXPECT_EQ(pacer.sleepNeeded(4001, 0), 4001);  // past it: the whole lead
+  EXPECT_EQ(pacer.sleepNeeded(9000, 3000), 6000);
+  EXPECT_EQ(pacer.sleepNeeded(9000, 9000), 0);
+}
+
+TEST(RealTimePacer, IdlePollingSleepsInChunksAndStaysInStepWithRealTime) {
+  // A second of idle turns: 20000 keyboard polls of 50 us game time, each
+  // taking 1 us of real time.
+  RealTimePacer pacer(kSettings);
+  FakeTime real;
+  const std::int64_t realStart = real.now;
+  std::int64_t game = 0, worstLead = 0;
+  for (int poll = 0; poll < 20000; ++poll) {
+    game += 50;
+    real.now += 1;
+    if (const std::int64_t sleep = pacer.sleepNeeded(game, real.now)) real.sleep(sleep);
+    worstLead = std::max(worstLead, pacer.lead(game, real.now));
+  }
+  // Never a sleep per poll: each sleep covers more than the slack.
+  ASSERT_FALSE(real.sleeps.empty());
+  EXPECT_GT(*std::min_element(real.sleeps.begin(), real.sleeps.end()), kSettings.slack);
+  EXPECT_LE(real.sleeps.size(), 1000000u / kSettings.slack);
+  // The game is never more than the slack ahead, and a second of game time
+  // took a second of real time to within the last sleep's overrun.
+  EXPECT_LE(worstLead, kSettings.slack);
+  EXPECT_NEAR(static_cast<double>(real.now - realStart), 1e6, 2000);
+}
+
+TEST(RealTimePacer, LagWithinTheAllowanceIsMadeUpWithoutSleeping) {
+  RealTimePacer pacer(kSettings);
+  pacer.sleepNeeded(0, 0);
+  EXPECT_EQ(pacer.sleepNeeded(0, 30000), 0);  // a slow drawing: 30 ms behind
+  EXPECT_EQ(pacer.lead(0, 30000), -30000);    // still owed
+  EXPECT_EQ(pacer.sleepNeeded(30000 + 5000, 30000), 5000);
+}
+
+TEST(RealTimePacer, AStallIsForgivenDownToTheAllowedLag) {
+  RealTimePacer pacer(kSettings);
+  pacer.sleepNeeded(0, 0);
+  // The game sat for two seconds without its clock moving.
+  EXPECT_EQ(pacer.sleepNeeded(10000, 2000000), 0);
+  EXPECT_EQ(pacer.lead(10000, 2000000), -kSettings.maxLag);
+  // So only 50 ms are run through without sleeping, not two seconds.
+  EXPECT_EQ(pacer.sleepNeeded(10000 + kSettings.maxLag + 4500, 2000000), 4500);
+  // Real time and game time run on together from the new anchor.
+  EXPECT_EQ(pacer.lead(10000 + kSettings.maxLag + 1000000, 3000000), 0);
+}
+
+TEST(RealTimePacer, TimeAtAPromptPassesOnBothClocksAndKeepsTheLead) {
+  RealTimePacer pacer(kSettings);
+  pacer.sleepNeeded(0, 0);
+  const std::int64_t before = pacer.lead(2000, 500);
+  // Waiting 7 s for a key: the game clock is advanced by the real time waited.
+  EXPECT_EQ(pacer.lead(2000 + 7000000, 500 + 7000000), before);
+  EXPECT_EQ(pacer.sleepNeeded(2000 + 7000000, 500 + 7000000), 0);
+}
+
+TEST(Cadence, IsDueAtFirstThenOncePerInterval) {
+  Cadence pump(20000);
+  EXPECT_TRUE(pump.due(5));
+  pump.done(100);
+  EXPECT_FALSE(pump.due(100));
+  EXPECT_FALSE(pump.due(20099));
+  EXPECT_TRUE(pump.due(20100));
+}
+
+TEST(FrameSchedule, AChangeIsShownAtTheNextFrameTickAndNotBefore) {
+  FrameSchedule frames(16000);
+  EXPECT_FALSE(frames.due(1000000));  // nothing changed, nothing to show
+  frames.changed(100500);             // ticks at 96000, 112000, ...
+  EXPECT_FALSE(frames.due(111999));
+  EXPECT_EQ(frames.untilDue(104000), 8000);
+  // Drawn again before the tick (the sight erased, then put back): still that tick.
+  frames.changed(101000);
+  EXPECT_TRUE(frames.due(112000));
+  frames.presented();
+  EXPECT_FALSE(frames.due(112000));
+}
+
+TEST(FrameSchedule, ShowsAtMostOneFramePerTick) {
+  FrameSchedule frames(16000);
+  frames.changed(112000);  // exactly on a tick: the next one, so no two frames share a tick
+  EXPECT_FALSE(frames.due(127999));
+  EXPECT_TRUE(frames.due(128000));
+}
+
+}  // namespace
+}  // namespace grendara
