@@ -4,17 +4,12 @@
 
 #include <span>
 
+#include "platform/colours.h"
+
 namespace grendara {
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kCyan = 3;
-constexpr int kRed = 4;
-constexpr int kBrown = 6;
-constexpr int kDarkGrey = 8;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
+using namespace colour;
 
 enum class Op {
   box,       // filled rectangle between two corners
@@ -80,23 +75,23 @@ void drawParts(Platform& p, std::span<const Part> parts, int x, int y) {
 
 // Kind 1: standing, arms spread, an open mouth with teeth; brown.
 constexpr Part kStandingBear[] = {
-    {box(70, -50, 130, 0), kBrown},      // body
-    {box(0, -40, 200, -30), kBrown},     // arms
-    {filled(100, -55, 35), kBrown},      // head
-    {box(70, 0, 94, 30), kBrown},        // left leg
-    {box(106, 0, 130, 30), kBrown},      // right leg
-    {box(88, -56, 112, -44), kBlack},    // mouth rim
-    {box(90, -55, 110, -45), kRed},      // mouth
-    {box(90, -55, 93, -52), kWhite},     // upper teeth, one of them yellow
-    {box(95, -55, 98, -53), kYellow},    //
-    {box(102, -55, 105, -53), kWhite},   //
-    {box(107, -55, 110, -51), kWhite},   //
-    {box(93, -48, 97, -45), kWhite},     // lower teeth, one of them yellow
-    {box(96, -48, 97, -45), kWhite},     //
-    {box(100, -48, 103, -45), kYellow},  //
-    {box(105, -48, 108, -45), kWhite},   //
-    {filled(90, -60, 3), kBlack},        // left eye
-    {filled(110, -60, 3), kBlack},       // right eye
+    {box(70, -50, 130, 0), brown},      // body
+    {box(0, -40, 200, -30), brown},     // arms
+    {filled(100, -55, 35), brown},      // head
+    {box(70, 0, 94, 30), brown},        // left leg
+    {box(106, 0, 130, 30), brown},      // right leg
+    {box(88, -56, 112, -44), black},    // mouth rim
+    {box(90, -55, 110, -45), red},      // mouth
+    {box(90, -55, 93, -52), white},     // upper teeth, one of them yellow
+    {box(95, -55, 98, -53), yellow},    //
+    {box(102, -55, 105, -53), white},   //
+    {box(107, -55, 110, -51), white},   //
+    {box(93, -48, 97, -45), white},     // lower teeth, one of them yellow
+    {box(96, -48, 97, -45), white},     //
+    {box(100, -48, 103, -45), yellow},  //
+    {box(105, -48, 108, -45), white},   //
+    {filled(90, -60, 3), black},        // left eye
+    {filled(110, -60, 3), black},       // right eye
 };
 
 // Kinds 2, 3 and 6 are one bear seen from the front in three coats. A column
@@ -109,38 +104,38 @@ struct FrontPart {
 };
 
 constexpr FrontPart kFrontBear[] = {
-    {filled(5, 0, 79), kBlack, kSkip, kDarkGrey},         // body
-    {nested(5, 0, 79), kSkip, kWhite, kSkip},             // body, a stack of outlines
-    {filled(5, -15, 39), kBlack, kWhite, kDarkGrey},      // head
-    {box(-70, -10, -20, 55), kBlack, kWhite, kDarkGrey},  // left limb
-    {box(30, -10, 80, 55), kBlack, kWhite, kDarkGrey},    // right limb
-    {box(-70, 40, -20, 55), kSkip, kBlack, kSkip},        // left paw, 16 rows
-    {box(30, 45, 80, 55), kSkip, kBlack, kSkip},          // right paw, 11 rows
-    {filled(15, -20, 20), kSkip, kBlack, kSkip},          // patch round the right eye
-    {outline(5, -15, 40), kDarkGrey, kDarkGrey, kWhite},  // head rim
-    {filled(-10, -20, 5), kDarkGrey, kDarkGrey, kWhite},  // left eye
-    {filled(20, -20, 5), kDarkGrey, kDarkGrey, kWhite},   // right eye
-    {filled(-10, -20, 2), kBlack, kBlack, kBlack},        // left pupil
-    {filled(20, -20, 2), kBlack, kBlack, kBlack},         // right pupil
-    {filled(5, -10, 15), kBrown, kBrown, kBrown},         // muzzle
-    {filled(5, -13, 5), kBlack, kBlack, kBlack},          // nose
+    {filled(5, 0, 79), black, kSkip, darkGrey},        // body
+    {nested(5, 0, 79), kSkip, white, kSkip},           // body, a stack of outlines
+    {filled(5, -15, 39), black, white, darkGrey},      // head
+    {box(-70, -10, -20, 55), black, white, darkGrey},  // left limb
+    {box(30, -10, 80, 55), black, white, darkGrey},    // right limb
+    {box(-70, 40, -20, 55), kSkip, black, kSkip},      // left paw, 16 rows
+    {box(30, 45, 80, 55), kSkip, black, kSkip},        // right paw, 11 rows
+    {filled(15, -20, 20), kSkip, black, kSkip},        // patch round the right eye
+    {outline(5, -15, 40), darkGrey, darkGrey, white},  // head rim
+    {filled(-10, -20, 5), darkGrey, darkGrey, white},  // left eye
+    {filled(20, -20, 5), darkGrey, darkGrey, white},   // right eye
+    {filled(-10, -20, 2), black, black, black},        // left pupil
+    {filled(20, -20, 2), black, black, black},         // right pupil
+    {filled(5, -10, 15), brown, brown, brown},         // muzzle
+    {filled(5, -13, 5), black, black, black},          // nose
     // Black ears, filled from a row above the centre.
-    {outline(-15, -32, 8), kBlack, kBlack, kSkip},  // left ear
-    {fillFrom(-15, -33), kBlack, kBlack, kSkip},    //
-    {outline(25, -32, 8), kBlack, kBlack, kSkip},   // right ear
-    {fillFrom(25, -33), kBlack, kBlack, kSkip},     //
+    {outline(-15, -32, 8), black, black, kSkip},  // left ear
+    {fillFrom(-15, -33), black, black, kSkip},    //
+    {outline(25, -32, 8), black, black, kSkip},   // right ear
+    {fillFrom(25, -33), black, black, kSkip},     //
     // Grey ears: both black rims first, then a grey ear one pixel inside each.
-    {outline(-15, -32, 8), kSkip, kSkip, kBlack},            // left ear rim
-    {outline(25, -32, 8), kSkip, kSkip, kBlack},             // right ear rim
-    {outline(-15, -32, 7), kSkip, kSkip, kDarkGrey},         // left ear
-    {fillFrom(-15, -33), kSkip, kSkip, kDarkGrey},           //
-    {outline(25, -32, 7), kSkip, kSkip, kDarkGrey},          // right ear
-    {fillFrom(25, -33), kSkip, kSkip, kDarkGrey},            //
-    {filled(-15, -32, 3), kLightRed, kLightRed, kLightRed},  // left inner ear
-    {filled(25, -32, 3), kLightRed, kLightRed, kLightRed},   // right inner ear
-    {filled(5, 19, 35), kSkip, kBlack, kSkip},               // spot
-    {filled(-30, 16, 35), kSkip, kBlack, kSkip},             // spot
-    {filled(60, 0, 15), kSkip, kBlack, kSkip},               // spot
+    {outline(-15, -32, 8), kSkip, kSkip, black},          // left ear rim
+    {outline(25, -32, 8), kSkip, kSkip, black},           // right ear rim
+    {outline(-15, -32, 7), kSkip, kSkip, darkGrey},       // left ear
+    {fillFrom(-15, -33), kSkip, kSkip, darkGrey},         //
+    {outline(25, -32, 7), kSkip, kSkip, darkGrey},        // right ear
+    {fillFrom(25, -33), kSkip, kSkip, darkGrey},          //
+    {filled(-15, -32, 3), lightRed, lightRed, lightRed},  // left inner ear
+    {filled(25, -32, 3), lightRed, lightRed, lightRed},   // right inner ear
+    {filled(5, 19, 35), kSkip, black, kSkip},             // spot
+    {filled(-30, 16, 35), kSkip, black, kSkip},           // spot
+    {filled(60, 0, 15), kSkip, black, kSkip},             // spot
 };
 
 int frontColour(const FrontPart& part, int kind) {
@@ -166,69 +161,69 @@ void drawFrontBear(Platform& p, int kind, int x, int y) {
 // Kind 4: small and round, every part rimmed in dark grey and filled brown,
 // with a yellow belly.
 constexpr Part kSmallBear[] = {
-    {outline(0, 0, 21), kDarkGrey},     // body rim
-    {filled(0, 0, 20), kBrown},         // body
-    {filled(0, 0, 10), kYellow},        // belly
-    {outline(0, -13, 14), kDarkGrey},   // head rim
-    {filled(0, -13, 13), kBrown},       // head
-    {outline(-10, -19, 4), kDarkGrey},  // left ear
-    {filled(-10, -19, 3), kBrown},      //
-    {outline(10, -19, 4), kDarkGrey},   // right ear
-    {filled(10, -19, 3), kBrown},       //
-    {filled(-7, -15, 1), kBlack},       // left eye
-    {filled(7, -15, 1), kBlack},        // right eye
-    {outline(-20, -3, 4), kDarkGrey},   // upper left paw
-    {filled(-20, -3, 3), kBrown},       //
-    {outline(20, -3, 4), kDarkGrey},    // upper right paw
-    {filled(20, -3, 3), kBrown},        //
-    {outline(-15, 7, 4), kDarkGrey},    // lower left paw
-    {filled(-15, 7, 3), kBrown},        //
-    {outline(15, 7, 4), kDarkGrey},     // lower right paw
-    {filled(15, 7, 3), kBrown},         //
+    {outline(0, 0, 21), darkGrey},     // body rim
+    {filled(0, 0, 20), brown},         // body
+    {filled(0, 0, 10), yellow},        // belly
+    {outline(0, -13, 14), darkGrey},   // head rim
+    {filled(0, -13, 13), brown},       // head
+    {outline(-10, -19, 4), darkGrey},  // left ear
+    {filled(-10, -19, 3), brown},      //
+    {outline(10, -19, 4), darkGrey},   // right ear
+    {filled(10, -19, 3), brown},       //
+    {filled(-7, -15, 1), black},       // left eye
+    {filled(7, -15, 1), black},        // right eye
+    {outline(-20, -3, 4), darkGrey},   // upper left paw
+    {filled(-20, -3, 3), brown},       //
+    {outline(20, -3, 4), darkGrey},    // upper right paw
+    {filled(20, -3, 3), brown},        //
+    {outline(-15, 7, 4), darkGrey},    // lower left paw
+    {filled(-15, 7, 3), brown},        //
+    {outline(15, 7, 4), darkGrey},     // lower right paw
+    {filled(15, 7, 3), brown},         //
 };
 
 // Kind 5: huge and white, from the top of the view down to the ground, arms
 // spread, a wide red mouth full of teeth.
 constexpr Part kGiantBear[] = {
-    {box(0, 50, 170, 130), kWhite},    // body
-    {box(-80, 30, 250, 60), kWhite},   // arms
-    {box(0, 60, 80, 150), kWhite},     // left leg
-    {box(90, 130, 170, 150), kWhite},  // right leg
-    {outline(85, 22, 50), kDarkGrey},  // head rim
-    {filled(85, 22, 49), kWhite},      // head
-    {box(65, 20, 106, 40), kBlack},    // mouth rim
-    {box(67, 21, 104, 39), kRed},      // mouth
-    {box(68, 21, 71, 28), kWhite},     // upper teeth, two of them yellow
-    {box(73, 21, 77, 29), kYellow},    //
-    {box(79, 21, 82, 30), kWhite},     //
-    {box(85, 21, 88, 30), kWhite},     //
-    {box(90, 21, 93, 30), kWhite},     //
-    {box(95, 21, 98, 29), kYellow},    //
-    {box(100, 21, 103, 28), kWhite},   //
-    {box(68, 30, 71, 39), kWhite},     // lower teeth, two of them yellow
-    {box(73, 31, 76, 39), kWhite},     //
-    {box(79, 32, 82, 39), kYellow},    //
-    {box(85, 32, 88, 39), kWhite},     //
-    {box(90, 32, 93, 39), kWhite},     //
-    {box(95, 31, 98, 39), kWhite},     //
-    {box(100, 30, 103, 39), kYellow},  //
-    {filled(70, 13, 5), kBlack},       // left eye
-    {filled(100, 13, 5), kBlack},      // right eye
-    {outline(70, 2, 5), kWhite},       // left ear, filled from the row above its centre
-    {fillFrom(70, 1), kWhite},         //
-    {outline(100, 2, 5), kWhite},      // right ear
-    {fillFrom(100, 1), kWhite},        //
+    {box(0, 50, 170, 130), white},    // body
+    {box(-80, 30, 250, 60), white},   // arms
+    {box(0, 60, 80, 150), white},     // left leg
+    {box(90, 130, 170, 150), white},  // right leg
+    {outline(85, 22, 50), darkGrey},  // head rim
+    {filled(85, 22, 49), white},      // head
+    {box(65, 20, 106, 40), black},    // mouth rim
+    {box(67, 21, 104, 39), red},      // mouth
+    {box(68, 21, 71, 28), white},     // upper teeth, two of them yellow
+    {box(73, 21, 77, 29), yellow},    //
+    {box(79, 21, 82, 30), white},     //
+    {box(85, 21, 88, 30), white},     //
+    {box(90, 21, 93, 30), white},     //
+    {box(95, 21, 98, 29), yellow},    //
+    {box(100, 21, 103, 28), white},   //
+    {box(68, 30, 71, 39), white},     // lower teeth, two of them yellow
+    {box(73, 31, 76, 39), white},     //
+    {box(79, 32, 82, 39), yellow},    //
+    {box(85, 32, 88, 39), white},     //
+    {box(90, 32, 93, 39), white},     //
+    {box(95, 31, 98, 39), white},     //
+    {box(100, 30, 103, 39), yellow},  //
+    {filled(70, 13, 5), black},       // left eye
+    {filled(100, 13, 5), black},      // right eye
+    {outline(70, 2, 5), white},       // left ear, filled from the row above its centre
+    {fillFrom(70, 1), white},         //
+    {outline(100, 2, 5), white},      // right ear
+    {fillFrom(100, 1), white},        //
 };
 
 // Kind 7, the mutant space bear: a brown ring round a cyan middle, arms out to
 // both sides and a square head.
 constexpr Part kSpaceBear[] = {
-    {box(0, 30, 300, 50), kBrown},   // arms
-    {nested(150, 60, 100), kBrown},  // body
-    {filled(150, 60, 80), kCyan},    // middle: everything inside the cyan outline
-    {box(80, 0, 220, 20), kBrown},   // head
-    {filled(130, 10, 5), kBlack},    // left eye
-    {filled(170, 10, 5), kBlack},    // right eye
+    {box(0, 30, 300, 50), brown},   // arms
+    {nested(150, 60, 100), brown},  // body
+    {filled(150, 60, 80), cyan},    // middle: everything inside the cyan outline
+    {box(80, 0, 220, 20), brown},   // head
+    {filled(130, 10, 5), black},    // left eye
+    {filled(170, 10, 5), black},    // right eye
 };
 
 // Where each kind comes out: its anchor roll and its anchor pair.

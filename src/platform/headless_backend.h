@@ -6,7 +6,7 @@
 
 namespace grendara {
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend : public Backend {
  public:
   void clockAdvanced(GameClock&, const Framebuffer&) override {}
   bool hasKeyboard() const override { return false; }

@@ -13,11 +13,9 @@ namespace {
 using testing::TestGame;
 using S = GameState;
 
-struct FiringTest : ::testing::Test {
-  TestGame t;
-  S& s = t.s;
+struct FiringTest : testing::NewGameTest {
   void SetUp() override {
-    startNewGame(t.game);
+    NewGameTest::SetUp();
     parkAll();
   }
   void parkAll() {

@@ -14,11 +14,9 @@ namespace {
 
 using testing::TestGame;
 
-struct WeaponsTest : ::testing::Test {
-  TestGame t;
-  GameState& s = t.s;
+struct WeaponsTest : testing::NewGameTest {
   void SetUp() override {
-    startNewGame(t.game);
+    NewGameTest::SetUp();
     resetAnchors(s);
     s.bearEX = s.bearEY = -400;
     s.aimX = 320;

@@ -12,10 +12,7 @@ namespace {
 
 using testing::TestGame;
 
-struct CommandKeyTest : ::testing::Test {
-  TestGame t;
-  GameState& s = t.s;
-  void SetUp() override { startNewGame(t.game); }
+struct CommandKeyTest : testing::NewGameTest {
   Next press(const std::string& key) {
     s.key = key;
     return handleCommandKey(t.game);

@@ -13,10 +13,7 @@ namespace {
 
 using testing::TestGame;
 
-struct MovementTest : ::testing::Test {
-  TestGame t;
-  GameState& s = t.s;
-  void SetUp() override { startNewGame(t.game); }
+struct MovementTest : testing::NewGameTest {
   Next move(const std::string& key) {
     s.key = key;
     return movementStep(t.game);

@@ -16,13 +16,7 @@ using testing::testFonts;
 using testing::TestGame;
 using testing::textAt;
 
-struct TurnTest : ::testing::Test {
-  TestGame t;
-  GameState& s = t.s;
-  void SetUp() override {
-    t.keys("");
-    startNewGame(t.game);
-  }
+struct TurnTest : testing::NewGameTest {
   std::string text(int row, int column, int length) {
     return textAt(t.platform.screen(), testFonts(), row, column, length);
   }

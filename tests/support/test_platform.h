@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "core/program_start.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 
@@ -43,6 +44,13 @@ struct TestGame {
   }
   void keys(std::string_view text) { platform.setKeyScript(script(text)); }
   int pixel(int x, int y) const { return platform.screen().pixel(x, y); }
+};
+
+// A test that starts from a new game's values on a freshly painted screen.
+struct NewGameTest : ::testing::Test {
+  TestGame t;
+  GameState& s = t.s;
+  void SetUp() override { startNewGame(t.game); }
 };
 
 }  // namespace grendara::testing

@@ -4,24 +4,16 @@
 
 #include <functional>
 
-#include "platform/backend.h"
+#include "platform/headless_backend.h"
 
 namespace grendara::testing {
 
-class WatchingBackend final : public Backend {
+class WatchingBackend final : public HeadlessBackend {
  public:
   std::function<void(const Framebuffer&)> onTime;
   void clockAdvanced(GameClock&, const Framebuffer& screen) override {
     if (onTime) onTime(screen);
   }
-  bool hasKeyboard() const override { return false; }
-  std::string takeKey(GameClock&, const Framebuffer&) override { return {}; }
-  std::string waitKey(GameClock&, const Framebuffer&) override { throw ProgramEnd{0}; }
-  void beep() override {}
-  MusicDevice& musicDevice() override { return music_; }
-
- private:
-  SilentMusicDevice music_;
 };
 
 }  // namespace grendara::testing
