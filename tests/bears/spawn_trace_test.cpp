@@ -14,6 +14,7 @@ namespace grendara {
 namespace {
 
 using testing::jsonNumber;
+using testing::repeat;
 using testing::runGame;
 using testing::slurp;
 
@@ -26,12 +27,6 @@ struct Walk {
   std::set<int> kinds;
   int chancesInFifty;
 };
-
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 TEST(SpawnTrace, EveryRegionBringsOnlyItsKindsAtItsRate) {
   const int kSteps = 1000;

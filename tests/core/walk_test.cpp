@@ -9,14 +9,9 @@ namespace {
 
 using testing::jsonNumber;
 using testing::readPicture;
+using testing::repeat;
 using testing::runGame;
 using testing::slurp;
-
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 TEST(Walk, KeyScriptsMoveThePlayerOverTheMap) {
   struct Case {

@@ -49,6 +49,13 @@ inline Picture readPicture(const std::filesystem::path& path) {
   return pic;
 }
 
+// A key script of `keys` pressed `n` times over.
+inline std::string repeat(const std::string& keys, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += keys;
+  return out;
+}
+
 // A number field of the state dump (a flat JSON object).
 inline double jsonNumber(const std::string& json, const std::string& field) {
   const auto at = json.find("\"" + field + "\":");
