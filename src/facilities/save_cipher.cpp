@@ -1,0 +1,112 @@
+// Reading the cipher key setting and finding the dovadez utility.
+#include "facilities/save_cipher.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace grendara {
+namespace {
+
+constexpr const char* kCipherProgramName = "dovadez";
+
+std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool isProgram(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+bool isCipherKey(std::string_view text) {
+  return text.size() == 5 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* home) {
+  // A relative XDG_CONFIG_HOME is to be ignored, as if it were unset.
+  if (xdgConfigHome && *xdgConfigHome == '/')
+    return std::filesystem::path(xdgConfigHome) / "grendara" / "settings";
+  if (home && *home == '/')
+    return std::filesystem::path(home) / ".config" / "grendara" / "settings";
+  return {};
+}
+
+std::optional<std::string> cipherKeyLine(std::string_view settingsText) {
+  std::optional<std::string> value;
+  std::istringstream lines{std::string(settingsText)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::string_view text = trimmed(line);
+    if (text.empty() || text.front() == '#') continue;
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos) continue;
+    if (trimmed(text.substr(0, equals)) != "cipher-key") continue;
+    value = std::string(trimmed(text.substr(equals + 1)));
+  }
+  return value;
+}
+
+std::string chooseCipherKey(const char* environmentValue, const std::filesystem::path& settingsFile,
+                            std::ostream& warnings) {
+  if (environmentValue && *environmentValue) {
+    if (isCipherKey(environmentValue)) return environmentValue;
+    warnings << "grendara: ignoring " << kCipherKeyVariable << ": the key must be five digits\n";
+  }
+  if (!settingsFile.empty()) {
+    std::ifstream in(settingsFile, std::ios::binary);
+    if (in) {
+      std::ostringstream text;
+      text << in.rdbuf();
+      if (auto value = cipherKeyLine(text.str())) {
+        if (isCipherKey(*value)) return *value;
+        warnings << "grendara: ignoring cipher-key in " << settingsFile.string()
+                 << ": the key must be five digits\n";
+      }
+    }
+  }
+  return std::string(kDefaultCipherKey);
+}
+
+const std::string& cipherKey() {
+  static const std::string key = chooseCipherKey(
+      std::getenv(kCipherKeyVariable),
+      settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), std::cerr);
+  return key;
+}
+
+std::string findCipherProgram(const std::filesystem::path& ownExecutable, const char* searchPath) {
+  if (!ownExecutable.empty()) {
+    const auto beside = ownExecutable.parent_path() / kCipherProgramName;
+    if (isProgram(beside)) return beside.string();
+  }
+  std::string_view rest = searchPath ? searchPath : "";
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    const std::string_view directory = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    // An empty entry would mean the current directory: not a place to take a program from.
+    if (directory.empty()) continue;
+    const auto candidate = std::filesystem::path(directory) / kCipherProgramName;
+    if (isProgram(candidate)) return candidate.string();
+  }
+  return {};
+}
+
+std::string cipherProgram() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return findCipherProgram(ec ? std::filesystem::path() : self, std::getenv("PATH"));
+}
+
+}  // namespace grendara

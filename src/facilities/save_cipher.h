@@ -1,0 +1,46 @@
+// The save-file cipher: the game's one setting, its five-digit key, and where
+// the dovadez utility that scrambles the save files is found.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace grendara {
+
+// The key when neither the environment nor the settings file names one.
+inline constexpr std::string_view kDefaultCipherKey = "27182";
+// The environment variable that overrides the settings file.
+inline constexpr const char* kCipherKeyVariable = "GRENDARA_CIPHER_KEY";
+
+// Exactly five decimal digits.
+bool isCipherKey(std::string_view text);
+
+// $XDG_CONFIG_HOME/grendara/settings, else $HOME/.config/grendara/settings;
+// empty when neither variable gives an absolute directory.
+std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* home);
+
+// The value of the last "cipher-key = NNNNN" line of a settings file's text,
+// as written; nullopt when there is none. Blank lines and "#" comments are skipped.
+std::optional<std::string> cipherKeyLine(std::string_view settingsText);
+
+// The key from the environment value, else the settings file, else the
+// default. A value that is not five digits is passed over with one warning
+// line on `warnings`; an empty environment value counts as unset.
+std::string chooseCipherKey(const char* environmentValue, const std::filesystem::path& settingsFile,
+                            std::ostream& warnings);
+
+// The run's key, read from the process environment and settings file the
+// first time it is asked for; warnings go to standard error once.
+const std::string& cipherKey();
+
+// dovadez beside `ownExecutable` first, else in the first directory of
+// `searchPath` (a PATH value) that has it; empty when none does.
+std::string findCipherProgram(const std::filesystem::path& ownExecutable, const char* searchPath);
+
+// The dovadez this run uses: beside the running program, else on PATH.
+std::string cipherProgram();
+
+}  // namespace grendara

@@ -1,0 +1,137 @@
+// The cipher key setting (environment, settings file, default) and where the
+// game looks for dovadez.
+#include "facilities/save_cipher.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace grendara {
+namespace {
+
+using testing::TempDirTest;
+
+TEST(CipherKey, AKeyIsExactlyFiveDecimalDigits) {
+  struct Case {
+    const char* text;
+    bool key;
+  } cases[] = {{"12345", true},   {"00000", true},  {"99999", true},  {"1234", false},
+               {"123456", false}, {"1234a", false}, {"-1234", false}, {" 1234", false},
+               {"12 45", false},  {"", false},      {"١٢٣٤٥", false}};
+  for (const Case& c : cases) EXPECT_EQ(isCipherKey(c.text), c.key) << '"' << c.text << '"';
+  EXPECT_TRUE(isCipherKey(kDefaultCipherKey));
+}
+
+TEST(CipherKey, TheSettingsFileLivesUnderTheConfigHome) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* path;
+  } cases[] = {
+      {"/cfg", "/home/hunter", "/cfg/grendara/settings"},
+      {nullptr, "/home/hunter", "/home/hunter/.config/grendara/settings"},
+      {"", "/home/hunter", "/home/hunter/.config/grendara/settings"},
+      {"relative/cfg", "/home/hunter", "/home/hunter/.config/grendara/settings"},
+      {nullptr, nullptr, ""},
+      {nullptr, "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(settingsFilePath(c.xdg, c.home).string(), c.path)
+        << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
+TEST(CipherKey, TheCipherKeyLineIsFoundAmongOthers) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> value;
+  } cases[] = {
+      {"cipher-key = 12345\n", "12345"},
+      {"cipher-key=54321", "54321"},
+      {"  cipher-key\t=   00042  \r\n", "00042"},
+      {"# cipher-key = 11111\n", std::nullopt},
+      {"volume = 3\n\ncipher-key = 22222\nname = x\n", "22222"},
+      {"cipher-key = 11111\ncipher-key = 33333\n", "33333"},
+      {"cipher-keys = 11111\n", std::nullopt},
+      {"cipher-key 11111\n", std::nullopt},
+      {"cipher-key = abc\n", "abc"},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cipherKeyLine(c.text), c.value) << c.text;
+}
+
+class CipherKeySourcesTest : public TempDirTest {};
+
+TEST_F(CipherKeySourcesTest, TheEnvironmentComesFirstThenTheFileThenTheDefault) {
+  const std::string goodFile = path("good"), badFile = path("bad");
+  std::ofstream(goodFile) << "# the hunt\ncipher-key = 24680\n";
+  std::ofstream(badFile) << "cipher-key = 2468\n";
+  const std::string none = path("none");
+  const std::string fallback(kDefaultCipherKey);
+  struct Case {
+    const char* what;
+    const char* environment;
+    std::string file;
+    std::string key;
+    int warnings;
+  } cases[] = {
+      {"the environment wins", "13579", goodFile, "13579", 0},
+      {"a bad environment value falls to the file", "1357", goodFile, "24680", 1},
+      {"an empty environment value is unset", "", goodFile, "24680", 0},
+      {"unset, the file", nullptr, goodFile, "24680", 0},
+      {"a bad file value falls to the default", nullptr, badFile, fallback, 1},
+      {"both bad: two warnings", "x", badFile, fallback, 2},
+      {"no file", nullptr, none, fallback, 0},
+      {"no settings place at all", nullptr, "", fallback, 0},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream warnings;
+    EXPECT_EQ(chooseCipherKey(c.environment, c.file, warnings), c.key) << c.what;
+    const std::string w = warnings.str();
+    EXPECT_EQ(std::count(w.begin(), w.end(), '\n'), c.warnings) << c.what << ": " << w;
+  }
+}
+
+class CipherProgramTest : public TempDirTest {
+ protected:
+  std::string program(const std::string& name, mode_t mode) {
+    const std::string file = path(name);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << "#!/bin/sh\n";
+    ::chmod(file.c_str(), mode);
+    return file;
+  }
+};
+
+TEST_F(CipherProgramTest, DovadezBesideTheGameComesBeforeThePath) {
+  const std::string beside = program("game/dovadez", 0755);
+  const std::string onPath = program("bin/dovadez", 0755);
+  const std::string searchPath = path("empty") + ":" + path("bin");
+  EXPECT_EQ(findCipherProgram(path("game/grendara"), searchPath.c_str()), beside);
+  EXPECT_EQ(findCipherProgram(path("elsewhere/grendara"), searchPath.c_str()), onPath);
+  EXPECT_EQ(findCipherProgram("", searchPath.c_str()), onPath);
+}
+
+TEST_F(CipherProgramTest, OnlyAnExecutableFileCounts) {
+  program("game/dovadez", 0644);
+  std::filesystem::create_directories(path("dirs/dovadez"));
+  const std::string onPath = program("bin/dovadez", 0755);
+  EXPECT_EQ(findCipherProgram(path("game/grendara"), path("bin").c_str()), onPath);
+  // Empty entries of PATH are passed over rather than read as the current directory.
+  const std::string searchPath = "::" + path("dirs") + ":";
+  EXPECT_EQ(findCipherProgram(path("game/grendara"), searchPath.c_str()), "");
+  EXPECT_EQ(findCipherProgram(path("game/grendara"), nullptr), "");
+}
+
+TEST(CipherProgram, TheRunningProgramFindsTheDovadezBuiltBesideIt) {
+  const std::string found = cipherProgram();
+  ASSERT_FALSE(found.empty());
+  EXPECT_TRUE(std::filesystem::equivalent(found, GRENDARA_DOVADEZ));
+}
+
+}  // namespace
+}  // namespace grendara

@@ -1,0 +1,192 @@
+// dovadez KEY FILE: scrambles Grendara's save files in place. Running it a
+// second time with the same key gives back the file as it was.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace grendara {
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+constexpr const char* kHelp =
+    "Usage: dovadez KEY FILE\n"
+    "Scrambles FILE in place with KEY, a number of exactly five decimal digits.\n"
+    "Running it again with the same KEY restores the file byte for byte, so the one\n"
+    "command both scrambles and unscrambles. Grendara runs it over its save files.\n"
+    "\n"
+    "This is a scrambler that keeps save files from being read or edited at a\n"
+    "glance, not cryptography: anyone with the program can undo it, and it hides\n"
+    "nothing from a determined reader.\n"
+    "\n"
+    "FILE is replaced through a temporary file in its own directory, keeping its\n"
+    "permission bits; a symbolic link is followed and the file it names rewritten.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 FILE could not be read or rewritten, 2 bad usage.\n";
+
+struct Failure {
+  std::string message;
+};
+
+bool isKey(const std::string& text) {
+  if (text.size() != 5) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// SplitMix64: any seed, the key's value included, gives a full-period stream.
+class KeyStream {
+ public:
+  explicit KeyStream(std::uint64_t seed) : state_(seed) {}
+  std::uint8_t nextByte() {
+    if (left_ == 0) {
+      word_ = nextWord();
+      left_ = 8;
+    }
+    const auto byte = static_cast<std::uint8_t>(word_ & 0xFF);
+    word_ >>= 8;
+    --left_;
+    return byte;
+  }
+
+ private:
+  std::uint64_t nextWord() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+
+  std::uint64_t state_;
+  std::uint64_t word_ = 0;
+  int left_ = 0;
+};
+
+std::string describe(const std::string& what, const std::string& file) {
+  return what + " '" + file + "': " + std::strerror(errno);
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, so that a failing close can be reported.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::vector<std::uint8_t> readAll(int fd, const std::string& file) {
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw Failure{describe("cannot read", file)};
+    if (got == 0) return bytes;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+}
+
+void writeAll(int fd, const std::vector<std::uint8_t>& bytes, const std::string& file) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) throw Failure{describe("cannot write", file)};
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+// The new content goes to a temporary file beside the old one and is renamed
+// over it, so an interrupted run leaves the old file whole.
+void scramble(const std::string& file, std::uint64_t seed) {
+  char resolved[PATH_MAX];
+  if (!::realpath(file.c_str(), resolved)) throw Failure{describe("cannot read", file)};
+  const std::string target = resolved;
+
+  FileDescriptor in(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) throw Failure{describe("cannot read", file)};
+  struct stat info {};
+  if (::fstat(in.get(), &info) != 0) throw Failure{describe("cannot read", file)};
+  if (!S_ISREG(info.st_mode)) throw Failure{"cannot read '" + file + "': not a regular file"};
+  std::vector<std::uint8_t> bytes = readAll(in.get(), file);
+  in.close();
+
+  KeyStream stream(seed);
+  for (std::uint8_t& b : bytes) b ^= stream.nextByte();
+
+  const auto slash = target.rfind('/');
+  const std::string directory = target.substr(0, slash + 1);
+  std::string temporary = directory + "." + target.substr(slash + 1) + ".dovadez-XXXXXX";
+  FileDescriptor out(::mkstemp(temporary.data()));
+  if (out.get() < 0) throw Failure{describe("cannot write beside", file)};
+  try {
+    writeAll(out.get(), bytes, file);
+    if (::fchmod(out.get(), info.st_mode & 07777) != 0)
+      throw Failure{describe("cannot set the mode of", file)};
+    if (::fsync(out.get()) != 0 || !out.close()) throw Failure{describe("cannot write", file)};
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+      throw Failure{describe("cannot replace", file)};
+  } catch (const Failure&) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+}
+
+int run(const std::vector<std::string>& args) {
+  if (args.size() == 1 && args[0] == "--help") {
+    std::cout << kHelp;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "dovadez " DOVADEZ_VERSION "\n";
+    return 0;
+  }
+  if (args.size() != 2) {
+    std::cerr << "dovadez: usage: dovadez KEY FILE (see dovadez --help)\n";
+    return kBadUsage;
+  }
+  if (!isKey(args[0])) {
+    std::cerr << "dovadez: KEY must be exactly five decimal digits, not '" << args[0] << "'\n";
+    return kBadUsage;
+  }
+  try {
+    scramble(args[1], std::strtoull(args[0].c_str(), nullptr, 10));
+  } catch (const Failure& failure) {
+    std::cerr << "dovadez: " << failure.message << '\n';
+    return kFailed;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace grendara
+
+int main(int argc, char** argv) {
+  return grendara::run(std::vector<std::string>(argv + 1, argv + argc));
+}
