@@ -1,9 +1,26 @@
-// The soundtrack. No tracks come with the game yet, so nothing is chosen.
+// The soundtrack: a random pick of the four tracks, and a new pick at the
+// first turn after the clock says the current one has played its length.
 #include "music/soundtrack.h"
+
+#include <string>
 
 namespace grendara {
 
-void chooseTrack(Game&) {}
-void checkMusic(Game&) {}
+void chooseTrack(Game& game) {
+  const Track& track = kTracks[game.platform.rollDie(4) - 1];
+  game.state.trackFile = std::string(kMusicDirectory) + "/" + std::string(track.file);
+  game.state.trackLength = track.length;
+}
+
+void checkMusic(Game& game) {
+  GameState& s = game.state;
+  game.platform.midi().musicElapsed(s.trackElapsed);
+  // The clock decides, not the player: a file that ends early leaves a
+  // silence, one that runs long is cut off here.
+  if (static_cast<float>(s.trackLength) <= s.trackElapsed) {
+    chooseTrack(game);
+    game.platform.midi().playMusicFile(s.trackFile);
+  }
+}
 
 }  // namespace grendara

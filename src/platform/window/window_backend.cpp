@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <optional>
 
 #include "platform/key_map.h"
@@ -20,6 +21,7 @@
 #include "platform/real_time_pacer.h"
 #include "platform/screenshot_path.h"
 #include "platform/window/beeper.h"
+#include "platform/window/fluidsynth_music.h"
 #include "platform/window/presenter.h"
 #include "platform/window/sdl_keys.h"
 
@@ -69,6 +71,7 @@ class WindowBackend final : public Backend {
     if (!presenter_.open(options.fullscreen, error)) return false;
     frames_.setInterval(1000000 / presenter_.frameRate());
     SDL_StartTextInput();
+    music_ = openMusic();
     return true;
   }
 
@@ -110,7 +113,7 @@ class WindowBackend final : public Backend {
 
   void beep() override { beeper_.beep(); }
 
-  MusicDevice& musicDevice() override { return music_; }
+  MusicDevice& musicDevice() override { return *music_; }
 
  private:
   // Sleeps until real time has caught up with game time `game`, handling the
@@ -126,6 +129,14 @@ class WindowBackend final : public Backend {
       if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
       waitForEvents(timeout, screen);
     }
+  }
+
+  // The synthesizer when it can play, or silence with one line saying why.
+  static std::unique_ptr<MusicDevice> openMusic() {
+    std::string why;
+    if (auto music = FluidSynthMusic::open(FluidSynthOptions{}, &why)) return music;
+    std::cerr << "grendara: no music: " << why << '\n';
+    return std::make_unique<SilentMusicDevice>();
   }
 
   // Handles what has arrived, then shows the picture if a frame is due.
@@ -237,7 +248,7 @@ class WindowBackend final : public Backend {
   SdlVideo sdl_;
   Presenter presenter_;
   Beeper beeper_;
-  SilentMusicDevice music_;
+  std::unique_ptr<MusicDevice> music_ = std::make_unique<SilentMusicDevice>();
   KeyboardBuffer keys_;
   RealTimePacer pacer_;
   Cadence pump_{kPumpInterval};
