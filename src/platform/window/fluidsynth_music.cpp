@@ -1,0 +1,253 @@
+// The FluidSynth music device. One synthesizer holds the soundfont for the
+// whole run; each track gets a fresh MIDI file player. FluidSynth must not
+// render while a player is made or deleted, so the audio driver is closed
+// around every change of track and opened again to play.
+#include "platform/window/fluidsynth_music.h"
+
+#ifdef GRENDARA_HAVE_FLUIDSYNTH
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fluidsynth.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace grendara {
+namespace {
+
+// ALSA prints its complaints straight to the terminal when there is no sound
+// card; ours is the one line the player sees. FluidSynth brings the library
+// in, so its handler is looked up rather than linked.
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (void* set = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
+    reinterpret_cast<SetHandler>(set)(quietAlsa);
+}
+
+void silenceFluidSynth() {
+  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+    fluid_set_log_function(level, nullptr, nullptr);
+}
+
+bool isFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+struct Request {
+  enum Kind { load, start, stop } kind;
+  std::string path;
+};
+
+}  // namespace
+
+struct FluidSynthMusic::Impl {
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  fluid_audio_driver_t* audio = nullptr;
+  fluid_player_t* player = nullptr;
+  std::vector<std::string> drivers;  // the one that opened first
+  bool sdlAudio = false;
+
+  std::mutex mutex;
+  std::condition_variable wake, done;
+  std::deque<Request> requests;
+  bool busy = false, quitting = false;
+  std::thread worker;
+
+  ~Impl() {
+    if (worker.joinable()) {
+      {
+        std::lock_guard lock(mutex);
+        quitting = true;
+      }
+      wake.notify_one();
+      worker.join();
+    }
+    closeAudio();
+    if (player) delete_fluid_player(player);
+    if (synth) delete_fluid_synth(synth);
+    if (settings) delete_fluid_settings(settings);
+    if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  bool tryDriver(const std::string& name) {
+    // FluidSynth's SDL driver needs SDL's audio started by its host.
+    if (name == "sdl2" && !sdlAudio) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+      sdlAudio = true;
+    }
+    fluid_settings_setstr(settings, "audio.driver", name.c_str());
+    audio = new_fluid_audio_driver(settings, synth);
+    return audio != nullptr;
+  }
+
+  bool openAudio() {
+    if (audio) return true;
+    for (const std::string& name : drivers)
+      if (tryDriver(name)) return true;
+    return false;
+  }
+
+  void closeAudio() {
+    if (audio) delete_fluid_audio_driver(audio);
+    audio = nullptr;
+  }
+
+  void carryOut(const Request& r) {
+    switch (r.kind) {
+      case Request::load:
+        closeAudio();
+        if (player) delete_fluid_player(player);
+        // Whatever still sounds from the last track must not come back
+        // when the driver opens again.
+        fluid_synth_system_reset(synth);
+        player = new_fluid_player(synth);
+        if (player && isFile(r.path) && fluid_is_midifile(r.path.c_str()))
+          fluid_player_add(player, r.path.c_str());
+        break;
+      case Request::start:
+        // Nothing to play keeps the sound output closed.
+        if (player && fluid_player_play(player) == FLUID_OK &&
+            fluid_player_get_status(player) == FLUID_PLAYER_PLAYING)
+          openAudio();
+        break;
+      case Request::stop:
+        closeAudio();
+        if (player) fluid_player_stop(player);
+        fluid_synth_all_sounds_off(synth, -1);
+        break;
+    }
+  }
+
+  void run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return quitting || !requests.empty(); });
+      if (quitting) return;
+      const Request r = std::move(requests.front());
+      requests.pop_front();
+      busy = true;
+      lock.unlock();
+      carryOut(r);
+      lock.lock();
+      busy = false;
+      if (requests.empty()) done.notify_all();
+    }
+  }
+
+  void post(Request r) {
+    {
+      std::lock_guard lock(mutex);
+      requests.push_back(std::move(r));
+    }
+    wake.notify_one();
+  }
+};
+
+std::unique_ptr<FluidSynthMusic> FluidSynthMusic::open(const FluidSynthOptions& options,
+                                                       std::string* why) {
+  auto fail = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return nullptr;
+  };
+  if (!isFile(options.soundfont)) return fail("no soundfont at " + options.soundfont);
+  silenceFluidSynth();
+  silenceAlsa();
+
+  auto impl = std::make_unique<Impl>();
+  impl->settings = new_fluid_settings();
+  if (!impl->settings) return fail("FluidSynth cannot start");
+  fluid_settings_setnum(impl->settings, "synth.gain", 0.45);
+  // Background music needs no short latency; big buffers keep it from breaking up.
+  fluid_settings_setint(impl->settings, "audio.period-size", 1024);
+  fluid_settings_setint(impl->settings, "audio.periods", 4);
+  if (!options.outputFile.empty()) {
+    fluid_settings_setstr(impl->settings, "audio.file.name", options.outputFile.c_str());
+    fluid_settings_setstr(impl->settings, "audio.file.type", "raw");
+    fluid_settings_setstr(impl->settings, "audio.file.format", "s16");
+    fluid_settings_setstr(impl->settings, "audio.file.endian", "little");
+  }
+  impl->synth = new_fluid_synth(impl->settings);
+  if (!impl->synth) return fail("FluidSynth cannot start");
+
+  // The sound output is tried before the soundfont is read: that takes a
+  // while and is no use with nowhere to play.
+  std::string tried;
+  for (const std::string& name : options.drivers) {
+    if (impl->tryDriver(name)) {
+      impl->closeAudio();
+      impl->drivers = options.drivers;
+      std::rotate(impl->drivers.begin(),
+                  std::find(impl->drivers.begin(), impl->drivers.end(), name), impl->drivers.end());
+      break;
+    }
+    tried += (tried.empty() ? "" : ", ") + name;
+  }
+  if (impl->drivers.empty()) return fail("no sound output opened (tried " + tried + ")");
+  if (fluid_synth_sfload(impl->synth, options.soundfont.c_str(), 1) == FLUID_FAILED)
+    return fail("cannot read the soundfont " + options.soundfont);
+
+  Impl* worker = impl.get();
+  impl->worker = std::thread([worker] { worker->run(); });
+  return std::unique_ptr<FluidSynthMusic>(new FluidSynthMusic(std::move(impl)));
+}
+
+FluidSynthMusic::FluidSynthMusic(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+FluidSynthMusic::~FluidSynthMusic() = default;
+
+void FluidSynthMusic::load(const std::string& path) {
+  impl_->post({Request::load, path});
+}
+void FluidSynthMusic::start() {
+  impl_->post({Request::start, {}});
+}
+void FluidSynthMusic::stop() {
+  impl_->post({Request::stop, {}});
+}
+
+void FluidSynthMusic::settle() {
+  std::unique_lock lock(impl_->mutex);
+  impl_->done.wait(lock, [&] { return impl_->requests.empty() && !impl_->busy; });
+}
+
+const std::string& FluidSynthMusic::driver() const {
+  return impl_->drivers.front();
+}
+
+}  // namespace grendara
+
+#else  // built without FluidSynth: there is never music
+
+namespace grendara {
+
+struct FluidSynthMusic::Impl {
+  std::string driver;
+};
+
+std::unique_ptr<FluidSynthMusic> FluidSynthMusic::open(const FluidSynthOptions&, std::string* why) {
+  if (why) *why = "this build has no FluidSynth";
+  return nullptr;
+}
+
+FluidSynthMusic::FluidSynthMusic(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+FluidSynthMusic::~FluidSynthMusic() = default;
+void FluidSynthMusic::load(const std::string&) {}
+void FluidSynthMusic::start() {}
+void FluidSynthMusic::stop() {}
+void FluidSynthMusic::settle() {}
+const std::string& FluidSynthMusic::driver() const {
+  return impl_->driver;
+}
+
+}  // namespace grendara
+
+#endif

@@ -1,0 +1,49 @@
+// The window's music: Standard MIDI Files played through FluidSynth with a
+// General-MIDI soundfont, on whichever sound output opens first.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/music_device.h"
+
+namespace grendara {
+
+struct FluidSynthOptions {
+  std::string soundfont = GRENDARA_SOUNDFONT;
+  // FluidSynth's audio drivers, tried in this order.
+  std::vector<std::string> drivers{"pulseaudio", "alsa", "sdl2"};
+  // Where the "file" driver writes: raw 16-bit stereo samples at 44.1 kHz.
+  std::string outputFile;
+};
+
+// Plays in the background: every request is handed to a thread of its own
+// and the caller goes on at once, so a slow sound server never holds up
+// the game.
+class FluidSynthMusic final : public MusicDevice {
+ public:
+  // nullptr, and `why` says what is missing, without a soundfont or any sound output.
+  static std::unique_ptr<FluidSynthMusic> open(const FluidSynthOptions& options, std::string* why);
+  ~FluidSynthMusic() override;
+  FluidSynthMusic(const FluidSynthMusic&) = delete;
+  FluidSynthMusic& operator=(const FluidSynthMusic&) = delete;
+
+  // A file that is missing or no MIDI file plays nothing.
+  void load(const std::string& path) override;
+  void start() override;
+  void stop() override;
+
+  // Waits until every request so far has been carried out.
+  void settle();
+  // The audio driver that opened.
+  const std::string& driver() const;
+
+  struct Impl;
+
+ private:
+  explicit FluidSynthMusic(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace grendara
