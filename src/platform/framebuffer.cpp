@@ -288,6 +288,17 @@ bool Framebuffer::ellipseRadii(double radius, std::int64_t& rx, std::int64_t& ry
 
 void Framebuffer::traceQuadrant(std::int64_t rx, std::int64_t ry) {
   quadrant_.clear();
+  // Where the curve steps diagonally the corner pixel is set too: the outline
+  // is 4-connected, so the outlines of every radius nest into a solid disc
+  // (the snow mounds, the white bear's body) and no fill can slip through.
+  auto emit = [this](std::int64_t px, std::int64_t py) {
+    const Point p{static_cast<int>(px), static_cast<int>(py)};
+    if (!quadrant_.empty()) {
+      const Point last = quadrant_.back();
+      if (last.x != p.x && last.y != p.y) quadrant_.push_back({p.x, last.y});
+    }
+    quadrant_.push_back(p);
+  };
   const std::int64_t a2 = rx * rx, b2 = ry * ry;
   std::int64_t x = 0, y = ry;
   std::int64_t dx = 0, dy = 2 * a2 * y;  // the outline's gradient, 2b²x and 2a²y
@@ -295,7 +306,7 @@ void Framebuffer::traceQuadrant(std::int64_t rx, std::int64_t ry) {
   // Along the flat top one step goes right each time, the midpoint choosing whether it drops.
   std::int64_t d = 4 * b2 - 4 * a2 * ry + a2;
   while (dx < dy && x < rx) {
-    quadrant_.push_back({static_cast<int>(x), static_cast<int>(y)});
+    emit(x, y);
     ++x;
     dx += 2 * b2;
     if (d < 0) {
@@ -309,7 +320,7 @@ void Framebuffer::traceQuadrant(std::int64_t rx, std::int64_t ry) {
   // Down the steep side one step goes down each time, the midpoint choosing whether it moves right.
   d = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
   while (true) {
-    quadrant_.push_back({static_cast<int>(x), static_cast<int>(y)});
+    emit(x, y);
     if (y == 0) break;
     --y;
     dy -= 2 * a2;
@@ -325,7 +336,7 @@ void Framebuffer::traceQuadrant(std::int64_t rx, std::int64_t ry) {
   // so the outline always spans the full width.
   while (x < rx) {
     ++x;
-    quadrant_.push_back({static_cast<int>(x), 0});
+    emit(x, 0);
   }
 }
 

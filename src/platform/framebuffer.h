@@ -114,7 +114,8 @@ class Framebuffer {
             DrawCost& cost);
   // The radii of an ellipse in this mode; false when nothing is to be drawn.
   bool ellipseRadii(double radius, std::int64_t& rx, std::int64_t& ry) const;
-  // Fills quadrant_ with the outline's first-quadrant offsets (y up), from (0, ry) to (rx, 0).
+  // Fills quadrant_ with the outline's first-quadrant offsets (y up), from (0, ry) to (rx, 0),
+  // 4-connected.
   void traceQuadrant(std::int64_t rx, std::int64_t ry);
   // A fresh flood-fill mark, so the marks never need clearing between fills.
   std::uint16_t nextFillMark();

@@ -23,7 +23,7 @@ struct Pacing {
   // 0.5 s, a kill splatter about 0.3 s, a flamethrower burst about 0.2 s, a
   // forest painting about 0.2 s; a turn's status lines, sight and minimap a few ms.
   double ellipseCall = 100;
-  double ellipsePixel = 8;
+  double ellipsePixel = 6;
   double fillCall = 1700;
   double fillPixel = 1;
   double boxCall = 50;

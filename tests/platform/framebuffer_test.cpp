@@ -430,6 +430,26 @@ TEST(FramebufferEllipse, CountsEachOutlinePixelOnce) {
   }
 }
 
+// Snow mounds and the white bear are outlines of every radius from n down to 1:
+// together they must cover the whole disc, with no pinholes left between them.
+// (In the play mode the radius-1 outline is a short line through the centre.)
+TEST(FramebufferEllipse, NestedOutlinesOfEveryRadiusMakeASolidDisc) {
+  for (int n : {5, 12, 24, 79}) {
+    Framebuffer fb = inMode(8);
+    const int cx = 320, cy = 100;
+    for (int r = n; r >= 1; --r) fb.drawEllipse(cx, cy, r, 15);
+    const double ry = std::round(n * 5.0 / 12.0);
+    long holes = 0;
+    for (int y = cy - static_cast<int>(ry); y <= cy + ry; ++y) {
+      for (int x = cx - n; x <= cx + n; ++x) {
+        const double u = double(x - cx) / n, v = (y - cy) / ry;
+        if (u * u + v * v < 0.9 && fb.pixel(x, y) != 15) ++holes;
+      }
+    }
+    EXPECT_EQ(holes, 0) << "radius " << n;
+  }
+}
+
 // The scenes fill ellipses from their centre: the outline must hold a 4-connected
 // fill for every size, also where most of it is off screen.
 TEST(FramebufferEllipse, FillFromTheCentreNeverLeaksOut) {
