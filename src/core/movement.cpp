@@ -85,7 +85,7 @@ Next deathScreen(Game& game) {
   p.setColors(14, 4);
   p.printText("YOU DIE!", Ending::newline);
   game.state.pauseLine = p.promptLine("");
-  showStartMenu(game);
+  showStartMenu(game.platform);
   return Next::startNewGame;
 }
 

@@ -9,7 +9,7 @@ namespace grendara {
 
 void programStart(Game& game) {
   game.platform.midi().prepare();
-  showTitleScreen(game);
+  showTitleScreen(game.platform);
   runHandOffs(game, Next::startNewGame);
 }
 

@@ -57,7 +57,7 @@ TEST(SpawnTrace, EveryRegionBringsOnlyItsKindsAtItsRate) {
   };
   for (const Walk& w : walks) {
     // No bear may hurt the walker; one press of "f" makes every step a whole cell.
-    std::string keys = "~juice\n";
+    std::string keys = testing::kToPlay + "~juice\n";
     if (w.space) keys += "~skyway\n";
     keys += "f" + w.path + repeat(w.step, kSteps / 2);
     const auto run = runGame(keys);

@@ -97,8 +97,9 @@ TEST(InfernoTurn, ABlastAtHealthTenEndsTheGame) {
   s.bearAX = 200;
   s.bearAY = 90;
   s.pauseLine = "unread";
-  // The turn waits out its keys, movement finds health 0, Enter at the death screen.
-  t.keys("\\i\n");
+  // The turn waits out its keys, movement finds health 0, Enter at the death
+  // screen, 1 at the start menu.
+  t.keys("\\i\n1\n");
   EXPECT_THROW(runHandOffs(t.game, Next::turnCycle), ProgramEnd);
   EXPECT_EQ(t.game.turn, 2);  // the new game's first turn
   EXPECT_EQ(s.pauseLine, "");

@@ -9,6 +9,7 @@ namespace grendara {
 namespace {
 
 using testing::jsonNumber;
+using testing::kToPlay;
 using testing::readPicture;
 using testing::runGame;
 using testing::slurp;
@@ -18,7 +19,7 @@ constexpr Rgb3 kLightBlue{0x55, 0x55, 0xFF}, kDarkGrey{0x55, 0x55, 0x55}, kWhite
     kLightGrey{0xAA, 0xAA, 0xAA}, kBlack{0, 0, 0};
 
 TEST(HeadlessRun, ThreeIdleTurnsShowThePlainSceneWithDiscSightAndStatus) {
-  const auto run = runGame("\\i\\i\\i");
+  const auto run = runGame(kToPlay + "\\i\\i\\i");
   ASSERT_EQ(run.status, 0) << run.errors;
   const auto pic = readPicture(run.shot());
   ASSERT_EQ(pic.width, 640);
@@ -53,8 +54,8 @@ TEST(HeadlessRun, ThreeIdleTurnsShowThePlainSceneWithDiscSightAndStatus) {
 }
 
 TEST(HeadlessRun, TheSameRunTwiceGivesIdenticalFiles) {
-  const auto first = runGame("\\i\\p{40}\\i");
-  const auto second = runGame("\\i\\p{40}\\i");
+  const auto first = runGame(kToPlay + "\\i\\p{40}\\i");
+  const auto second = runGame(kToPlay + "\\i\\p{40}\\i");
   ASSERT_EQ(first.status, 0);
   ASSERT_EQ(second.status, 0);
   EXPECT_EQ(slurp(first.shot()), slurp(second.shot()));
@@ -63,7 +64,7 @@ TEST(HeadlessRun, TheSameRunTwiceGivesIdenticalFiles) {
 }
 
 TEST(HeadlessRun, TheTraceHasOneLinePerTurnBeforeItsKeyWait) {
-  const auto run = runGame("\\iab");
+  const auto run = runGame(kToPlay + "\\iab");
   ASSERT_EQ(run.status, 0) << run.errors;
   std::istringstream lines(slurp(run.trace()));
   std::vector<std::string> turns;

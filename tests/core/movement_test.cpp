@@ -95,10 +95,10 @@ TEST_F(MovementTest, HealthExactlyZeroEndsTheGameAndOneDoesNot) {
   EXPECT_EQ(move("6"), Next::deathScreen);
 }
 
-TEST_F(MovementTest, TheDeathScreenIsYellowOnRedThenANewGameFollows) {
+TEST_F(MovementTest, TheDeathScreenIsYellowOnRedAndWaitsForEnter) {
   s.health = 0;
-  t.keys("\n");
-  EXPECT_EQ(deathScreen(t.game), Next::startNewGame);
+  // The script ends at the death screen's prompt.
+  EXPECT_THROW(deathScreen(t.game), ProgramEnd);
   EXPECT_EQ(testing::textAt(t.platform.screen(), testing::testFonts(), 1, 1, 8), "YOU DIE!");
   const Framebuffer& fb = t.platform.screen();
   EXPECT_EQ(fb.displayColour(0), standardPalette()[4]);  // the background shows red
@@ -108,7 +108,20 @@ TEST_F(MovementTest, TheDeathScreenIsYellowOnRedThenANewGameFollows) {
   EXPECT_TRUE(yellow);
 }
 
-TEST(Death, ANewGameFollowsAndKeepsWhatSurvivesADeath) {
+TEST_F(MovementTest, AfterTheDeathScreenTheStartMenuComesWithoutTheTitle) {
+  s.health = 0;
+  // Enter at the death screen; the next prompt is the menu's, where the script ends.
+  t.keys("\n");
+  EXPECT_THROW(deathScreen(t.game), ProgramEnd);
+  EXPECT_EQ(t.platform.screen().mode().number, 9);
+  EXPECT_EQ(testing::textAt(t.platform.screen(), testing::testFonts(), 5, 1, 8), "2---Exit");
+  // Choosing to play leads to a new game.
+  s.health = 0;
+  t.keys("\n1\n");
+  EXPECT_EQ(deathScreen(t.game), Next::startNewGame);
+}
+
+TEST(Death, TheMenusPlayChoiceStartsANewGameThatKeepsWhatSurvivesADeath) {
   TestGame t;
   GameState& s = t.s;
   startNewGame(t.game);
@@ -117,18 +130,24 @@ TEST(Death, ANewGameFollowsAndKeepsWhatSurvivesADeath) {
   s.autoKillMode = 0;
   s.cooldownLeft = 3;
   s.bearAX = 99;
+  s.bearEX = 77;
   s.bearPoints = 500;
+  s.medikits = 2;
   s.mapX = 70;
   s.key = "";
-  // Enter at the death screen; the new game's first turn then finds the script used up.
-  t.keys("\n");
+  // Enter at the death screen, 1 at the menu; the new game's first turn then
+  // finds the script used up.
+  t.keys("\n1\n");
   EXPECT_THROW(runHandOffs(t.game, Next::movementStep), ProgramEnd);
   EXPECT_EQ(s.health, 100);
   EXPECT_EQ(s.bearPoints, 0);
+  EXPECT_EQ(s.medikits, 10);
   EXPECT_EQ(s.mapX, 45);
   EXPECT_EQ(s.inSpace, 1);
   EXPECT_EQ(s.cooldownLeft, 3);
   EXPECT_EQ(s.bearAX, 99);
+  EXPECT_EQ(s.bearEX, 77);
+  EXPECT_EQ(t.platform.screen().mode().number, 8);
   EXPECT_EQ(t.platform.screen().displayColour(0), standardPalette()[0]);
 }
 

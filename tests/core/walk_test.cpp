@@ -8,6 +8,7 @@ namespace grendara {
 namespace {
 
 using testing::jsonNumber;
+using testing::kToPlay;
 using testing::readPicture;
 using testing::repeat;
 using testing::runGame;
@@ -35,7 +36,7 @@ TEST(Walk, KeyScriptsMoveThePlayerOverTheMap) {
       {"> has no upper bound", repeat(">", 60), 45, 27, 320, 75, 65},
   };
   for (const Case& c : cases) {
-    const auto run = runGame(c.keys);
+    const auto run = runGame(kToPlay + c.keys);
     ASSERT_EQ(run.status, 0) << c.what << ": " << run.errors;
     const std::string state = slurp(run.state());
     EXPECT_EQ(jsonNumber(state, "mapX"), c.mapX) << c.what;
@@ -54,7 +55,7 @@ TEST(Walk, TheCooldownSwallowsExactlyFireDelayTurnsOfKeys) {
     int interval;
   } cases[] = {{5, 5}, {6, 50}};
   for (const Case& c : cases) {
-    const auto run = runGame(" \\p" + repeat("f", c.presses));
+    const auto run = runGame(kToPlay + " \\p" + repeat("f", c.presses));
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string state = slurp(run.state());
     EXPECT_EQ(jsonNumber(state, "interval"), c.interval) << c.presses;
@@ -64,7 +65,7 @@ TEST(Walk, TheCooldownSwallowsExactlyFireDelayTurnsOfKeys) {
 }
 
 TEST(Walk, QuittingWithYEndsTheProgramAfterTheCredits) {
-  const auto run = runGame("xy\n\n66");
+  const auto run = runGame(kToPlay + "xy\n\n66");
   EXPECT_EQ(run.status, 0) << run.errors;
   const std::string state = slurp(run.state());
   EXPECT_NE(state.find("\"quitAnswer\":\"y\""), std::string::npos);
@@ -75,7 +76,7 @@ TEST(Walk, QuittingWithYEndsTheProgramAfterTheCredits) {
 }
 
 TEST(Walk, AnyOtherAnswerComesBackToAFreshlyPaintedScene) {
-  const auto run = runGame("\\i\\i\\ixyes\n");
+  const auto run = runGame(kToPlay + "\\i\\i\\ixyes\n");
   ASSERT_EQ(run.status, 0) << run.errors;
   const auto pic = readPicture(run.shot());
   // One ring only: the three earlier turns' sights were painted over.

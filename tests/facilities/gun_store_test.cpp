@@ -320,7 +320,7 @@ TEST_F(GunStoreTest, TheRefillIsTheClipBeforeAnyPurchase) {
 TEST(GunStoreRun, WalkingOntoTheStoreBuysArmorAndStepsBackWest) {
   // 1000 points from the cheat console; then three cells east from (45,27)
   // onto the store at (48,27), where "7" buys armor.
-  const auto run = runGame("~xwwfl pkp tkyb hnawfp\n1000\nf6667\n");
+  const auto run = runGame(testing::kToPlay + "~xwwfl pkp tkyb hnawfp\n1000\nf6667\n");
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string state = slurp(run.state());
   EXPECT_EQ(jsonNumber(state, "mapX"), 47);

@@ -144,7 +144,7 @@ TEST(LodgeRun, TheLodgeNorthOfTheStartRefillsTheGunAndSendsThePlayerHome) {
        49, 17, 6, -1},
   };
   for (const Case& c : cases) {
-    const auto run = testing::runGame(c.keys);
+    const auto run = testing::runGame(testing::kToPlay + c.keys);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string state = testing::slurp(run.state());
     EXPECT_EQ(testing::jsonNumber(state, "mapX"), c.mapX) << c.keys;

@@ -170,7 +170,7 @@ TEST_F(MissionControlTest, InSpaceNoLandmarkOpens) {
 
 TEST(MissionControlRun, WithoutTheSuperKeyThePlayerIsTurnedAwayTurnAfterTurn) {
   // From the start cell (45,27) three cells west over (44,27) and (43,27), which are no landmarks.
-  const auto run = testing::runGame("f444\\i\\i");
+  const auto run = testing::runGame(testing::kToPlay + "f444\\i\\i");
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string state = testing::slurp(run.state());
   EXPECT_EQ(testing::jsonNumber(state, "mapX"), 42);

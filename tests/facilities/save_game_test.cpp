@@ -281,7 +281,7 @@ TEST_F(SaveGameTest, TheGameFindsDovadezBesideItselfInAScriptedRun) {
   // Points from the cheat console, then three cells east onto the store at (48,27).
   const std::string file = path("run.sav");
   const std::string points = "~xwwfl pkp tkyb hnawfp\n1234\n";
-  const auto saving = runGame(points + "f666S\n" + file + "\n\n");
+  const auto saving = runGame(testing::kToPlay + points + "f666S\n" + file + "\n\n");
   ASSERT_EQ(saving.status, 0) << saving.errors;
   const std::string saved = slurp(saving.state());
   EXPECT_EQ(jsonNumber(saved, "mapX"), 47);
@@ -290,7 +290,7 @@ TEST_F(SaveGameTest, TheGameFindsDovadezBesideItselfInAScriptedRun) {
   EXPECT_EQ(slurp(file).find("1234"), std::string::npos);  // scrambled on disk
   EXPECT_NE(unscrambled(file).find(" 1234 "), std::string::npos);
 
-  const auto loading = runGame("f666L\ny\n" + file + "\n\n");
+  const auto loading = runGame(testing::kToPlay + "f666L\ny\n" + file + "\n\n");
   ASSERT_EQ(loading.status, 0) << loading.errors;
   const std::string loaded = slurp(loading.state());
   EXPECT_EQ(jsonNumber(loaded, "bearPoints"), 1234);

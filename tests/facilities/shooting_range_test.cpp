@@ -360,10 +360,10 @@ TEST(RangeRun, TheRangeFromTheStartCellAndBack) {
   // From (45,27) south along column 45 to (45,30), then east over (46,30) and
   // (47,30) onto the range at (48,30): no other landmark on the way. The bears
   // are kept harmless so the walk cannot end in a death.
-  const auto run = testing::runGame(
-      "~juice\nf222666"
-      "20\n" +
-      fiveShots(" ") + "\n\\i");
+  const auto run = testing::runGame(testing::kToPlay +
+                                    "~juice\nf222666"
+                                    "20\n" +
+                                    fiveShots(" ") + "\n\\i");
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string state = testing::slurp(run.state());
   EXPECT_EQ(testing::jsonNumber(state, "mapX"), 47);

@@ -140,7 +140,7 @@ std::string jsonText(const std::string& json, const std::string& field) {
 }
 
 TEST(HeadlessSoundtrack, TheGamePlaysATrackThatIsOnDiskWithItsLength) {
-  const auto run = testing::runGame("\\i\\i");
+  const auto run = testing::runGame(testing::kToPlay + "\\i\\i");
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string state = testing::slurp(run.state());
   const std::string file = jsonText(state, "trackFile");
@@ -157,7 +157,7 @@ TEST(HeadlessSoundtrack, TheGamePlaysATrackThatIsOnDiskWithItsLength) {
 
 TEST(HeadlessSoundtrack, AnIdleGameChangesTrackAtTheFirstTurnPastItsLength) {
   // About a quarter of a second a turn: 1300 idle turns outlast every track.
-  const auto run = testing::runGame(testing::repeat("\\i", 1300));
+  const auto run = testing::runGame(testing::kToPlay + testing::repeat("\\i", 1300));
   ASSERT_EQ(run.status, 0) << run.errors;
   std::istringstream lines(testing::slurp(run.trace()));
   struct Turn {

@@ -15,7 +15,7 @@ using testing::slurp;
 TEST(WindowRun, AScriptedWindowRunMatchesTheHeadlessRunTurnForTurn) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to open a window on";
   // Three idle turns, a step east, then quit; the script ends the run either way.
-  const std::string keys = "\\i\\i6\\ixy\n\n";
+  const std::string keys = testing::kToPlay + "\\i\\i6\\ixy\n\n";
   const auto headless = runGame(keys);
   ASSERT_EQ(headless.status, 0) << headless.errors;
   const auto window =

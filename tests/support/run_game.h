@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,10 @@ inline Picture readPicture(const std::filesystem::path& path) {
   if (!png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) pic = Picture{};
   return pic;
 }
+
+// What a player types before play: Enter at the title, then "1" and Enter at
+// the start menu.
+inline const std::string kToPlay = "\n1\n";
 
 // A key script of `keys` pressed `n` times over.
 inline std::string repeat(const std::string& keys, int n) {

@@ -9,8 +9,8 @@
 
 #include "core/game.h"
 #include "core/program_start.h"
-#include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "support/watching_backend.h"
 
 namespace grendara::testing {
 
@@ -33,7 +33,7 @@ inline KeyScript script(std::string_view text) {
 
 // One headless platform with a game on it, at ten in the morning.
 struct TestGame {
-  HeadlessBackend backend;
+  WatchingBackend backend;
   Platform platform{backend, testFonts(), kPacing};
   Game game{platform};
   GameState& s = game.state;
