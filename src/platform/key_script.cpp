@@ -51,6 +51,9 @@ class Parser {
         case 'e':
           script.items.push_back(ScriptItem::key(std::string(kEscapeKey)));
           break;
+        case 'n':  // Enter, for scripts written on one line
+          script.items.push_back(ScriptItem::key(std::string(kEnterKey)));
+          break;
         case 'b':
           script.items.push_back(ScriptItem::key(std::string(kBackspaceKey)));
           break;

@@ -31,6 +31,7 @@ TEST(KeyScript, CharactersAndEscapesBecomeKeys) {
   EXPECT_EQ(polls("x\ny", 3), (V{"x", "\r", "y"}));    // a line feed is Enter
   EXPECT_EQ(polls("x\r\ny", 3), (V{"x", "\r", "y"}));  // carriage returns are ignored
   EXPECT_EQ(polls("\\\\\\e\\b", 3), (V{"\\", "\x1b", "\b"}));
+  EXPECT_EQ(polls("\\n1\\n", 3), (V{"\r", "1", "\r"}));  // \n is Enter too
   EXPECT_EQ(polls("\\px", 2), (V{"", "x"}));
   EXPECT_EQ(polls("\\p{3}x", 4), (V{"", "", "", "x"}));
   EXPECT_EQ(polls("\\p{0}x", 1), (V{"x"}));

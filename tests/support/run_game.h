@@ -77,36 +77,11 @@ struct Run {
   std::filesystem::path trace() const { return dir / "trace.jsonl"; }
 };
 
-// Runs the game with `keys` as its key script and the given extra arguments;
-// unless told otherwise, headless at 10 a.m. with a dump and a screenshot.
-// `environment` entries (NAME=VALUE) replace the test's own for the game.
-inline Run runGame(const std::string& keys, std::vector<std::string> extra = {},
-                   bool standardOutputs = true, const char* display = nullptr,
-                   const std::vector<std::string>& environment = {}) {
-  static int counter = 0;
-  Run run;
-  run.dir = std::filesystem::temp_directory_path() /
-            ("grendara-run-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-  std::filesystem::remove_all(run.dir);
-  std::filesystem::create_directories(run.dir);
-  std::ofstream(run.dir / "keys.txt", std::ios::binary) << keys;
-  std::vector<std::string> args{GRENDARA_BINARY};
-  if (standardOutputs) {
-    args.insert(args.end(), {"--headless", "--keys", (run.dir / "keys.txt").string(), "--clock",
-                             "36000", "--dump-state", run.state().string(), "--screenshot",
-                             run.shot().string(), "--trace", run.trace().string()});
-  }
-  args.insert(args.end(), extra.begin(), extra.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string errFile = (run.dir / "stderr.txt").string();
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+// The test's own environment for a child, with `environment` entries
+// (NAME=VALUE) in place of the test's own; `display`, when given, replaces
+// the display ("" for none at all).
+inline std::vector<std::string> childEnvironment(const std::vector<std::string>& environment,
+                                                 const char* display = nullptr) {
   std::vector<std::string> env;
   auto replaced = [&](const std::string& v) {
     for (const std::string& e : environment)
@@ -120,16 +95,73 @@ inline Run runGame(const std::string& keys, std::vector<std::string> extra = {},
   }
   env.insert(env.end(), environment.begin(), environment.end());
   if (display && *display) env.push_back(std::string("DISPLAY=") + display);
-  std::vector<char*> envp;
+  return env;
+}
+
+// Starts `args` (a full path first) with standard output and standard error
+// written to the files named; 0 when it could not be started.
+inline pid_t spawnProgram(std::vector<std::string> args, std::vector<std::string> env,
+                          const std::string& outFile, const std::string& errFile) {
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
   posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The exit status of a child (128 + the signal when one ended it), -1 when none was started.
+inline int waitForExit(pid_t pid) {
+  if (pid == 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A fresh folder for one run of the game, holding its key script.
+inline Run prepareRun(const std::string& keys) {
+  static int counter = 0;
+  Run run;
+  run.dir = std::filesystem::temp_directory_path() /
+            ("grendara-run-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  std::filesystem::remove_all(run.dir);
+  std::filesystem::create_directories(run.dir);
+  std::ofstream(run.dir / "keys.txt", std::ios::binary) << keys;
+  return run;
+}
+
+// What every scripted run leaves behind: the state dump, the screenshot, the trace.
+inline std::vector<std::string> outputArguments(const Run& run) {
+  return {"--clock",           "36000",   "--dump-state",      run.state().string(), "--screenshot",
+          run.shot().string(), "--trace", run.trace().string()};
+}
+
+// Runs the game with `keys` as its key script and the given extra arguments;
+// unless told otherwise, headless at 10 a.m. with a dump and a screenshot.
+// `environment` entries (NAME=VALUE) replace the test's own for the game.
+inline Run runGame(const std::string& keys, std::vector<std::string> extra = {},
+                   bool standardOutputs = true, const char* display = nullptr,
+                   const std::vector<std::string>& environment = {}) {
+  Run run = prepareRun(keys);
+  std::vector<std::string> args{GRENDARA_BINARY};
+  if (standardOutputs) {
+    args.insert(args.end(), {"--headless", "--keys", (run.dir / "keys.txt").string()});
+    const auto outputs = outputArguments(run);
+    args.insert(args.end(), outputs.begin(), outputs.end());
+  }
+  args.insert(args.end(), extra.begin(), extra.end());
+  const std::string errFile = (run.dir / "stderr.txt").string();
+  run.status =
+      waitForExit(spawnProgram(args, childEnvironment(environment, display), "/dev/null", errFile));
   run.errors = slurp(errFile);
   return run;
 }
