@@ -1,11 +1,8 @@
 // dovadez, the save-file scrambler: running it twice with one key gives the
 // file back byte for byte, it keeps the file's mode, and it answers bad use
 // with its exit status.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,8 +13,6 @@
 
 #include "support/run_game.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace grendara {
 namespace {
@@ -33,24 +28,10 @@ class DovadezTest : public testing::TempDirTest {
  protected:
   Outcome dovadez(std::vector<std::string> args) {
     args.insert(args.begin(), GRENDARA_DOVADEZ);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const std::string outFile = path(".stdout"), errFile = path(".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
     Outcome outcome;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    outcome.status = testing::waitForExit(
+        testing::spawnProgram(args, testing::childEnvironment({}), outFile, errFile));
     outcome.out = slurp(outFile);
     outcome.errors = slurp(errFile);
     std::filesystem::remove(outFile);
