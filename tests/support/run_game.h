@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -141,8 +142,30 @@ inline Run prepareRun(const std::string& keys) {
 
 // What every scripted run leaves behind: the state dump, the screenshot, the trace.
 inline std::vector<std::string> outputArguments(const Run& run) {
-  return {"--clock",           "36000",   "--dump-state",      run.state().string(), "--screenshot",
-          run.shot().string(), "--trace", run.trace().string()};
+  return {"--clock",      "36000",               //
+          "--dump-state", run.state().string(),  //
+          "--screenshot", run.shot().string(),   //
+          "--trace",      run.trace().string()};
+}
+
+// With GRENDARA_KEEP_RUNS naming a folder, every scripted run leaves a copy of
+// its state dump, screenshot and trace there, named after its keys and
+// arguments: two trees' test runs can then be compared file by file, to show
+// that a change of shape changed no game.
+inline void keepRun(const Run& run, const std::string& keys,
+                    const std::vector<std::string>& extra) {
+  const char* keep = std::getenv("GRENDARA_KEEP_RUNS");
+  if (!keep || !*keep) return;
+  std::string name = keys;
+  for (const std::string& arg : extra) name += '\0' + arg;
+  const std::string stem = std::to_string(std::hash<std::string>{}(name));
+  std::error_code ec;
+  std::filesystem::create_directories(keep, ec);
+  for (const auto& file : {run.state(), run.shot(), run.trace()})
+    if (std::filesystem::exists(file))
+      std::filesystem::copy_file(
+          file, std::filesystem::path(keep) / (stem + "-" + file.filename().string()),
+          std::filesystem::copy_options::overwrite_existing, ec);
 }
 
 // Runs the game with `keys` as its key script and the given extra arguments;
@@ -163,6 +186,7 @@ inline Run runGame(const std::string& keys, std::vector<std::string> extra = {},
   run.status =
       waitForExit(spawnProgram(args, childEnvironment(environment, display), "/dev/null", errFile));
   run.errors = slurp(errFile);
+  keepRun(run, keys, extra);
   return run;
 }
 
