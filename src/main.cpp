@@ -12,7 +12,7 @@
 
 #include "core/command_line.h"
 #include "core/program_start.h"
-#include "core/state_json.h"
+#include "game/state_json.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"

@@ -2,7 +2,7 @@
 // draws it over whatever the view shows and marks it as the bear in play.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/platform.h"
 
 namespace grendara {

@@ -2,7 +2,7 @@
 // kill odds and points, the red splatter over a kill, and the auto-kill cheat.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

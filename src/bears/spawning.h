@@ -2,7 +2,7 @@
 // red flash, and a new bear coming out where the map (or space) allows.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

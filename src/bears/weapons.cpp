@@ -1,7 +1,7 @@
 // The gun's effects after a shot, and the inferno blast.
 #include "bears/weapons.h"
 
-#include "core/program_start.h"
+#include "game/anchors.h"
 
 namespace grendara {
 namespace {

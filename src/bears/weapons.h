@@ -2,7 +2,7 @@
 // flash, the cooldown and a fresh key), and the inferno bomb's blast.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

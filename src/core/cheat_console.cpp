@@ -1,7 +1,7 @@
 // The cheat phrases and what each one does.
 #include "core/cheat_console.h"
 
-#include "core/text_compare.h"
+#include "game/text_compare.h"
 #include "world/scene.h"
 
 namespace grendara {

@@ -1,7 +1,7 @@
 // The cheat console: a typed phrase switches a cheat on or off.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

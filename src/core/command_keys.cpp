@@ -3,10 +3,10 @@
 #include "core/command_keys.h"
 
 #include "core/cheat_console.h"
-#include "core/program_start.h"
 #include "core/quit_screen.h"
 #include "core/sight.h"
-#include "core/text_compare.h"
+#include "game/anchors.h"
+#include "game/text_compare.h"
 #include "world/scene.h"
 
 namespace grendara {

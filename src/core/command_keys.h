@@ -2,7 +2,7 @@
 // keys, quitting, the cheat console, bombs, landing, medikits and the fire key.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

@@ -1,10 +1,12 @@
 // The loop that drives every hand-off of the game, one step after another.
+#include "core/hand_off.h"
+
 #include "bears/firing.h"
 #include "core/command_keys.h"
-#include "core/game.h"
 #include "core/movement.h"
 #include "core/program_start.h"
 #include "core/turn_cycle.h"
+#include "game/game.h"
 
 namespace grendara {
 

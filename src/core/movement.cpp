@@ -2,8 +2,8 @@
 // map cell, the landmark visits, the map's border, and the death check.
 #include "core/movement.h"
 
-#include "core/program_start.h"
 #include "facilities/facilities.h"
+#include "game/anchors.h"
 #include "screens/screens.h"
 #include "world/regions.h"
 #include "world/scene.h"

@@ -2,7 +2,7 @@
 // the landmark visits, the map's border and the death check.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

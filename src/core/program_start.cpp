@@ -1,6 +1,7 @@
-// Program start, new games, and the parking of the bear anchors.
+// Program start and new games.
 #include "core/program_start.h"
 
+#include "core/hand_off.h"
 #include "music/soundtrack.h"
 #include "screens/screens.h"
 #include "world/scene.h"
@@ -51,18 +52,6 @@ Next startNewGame(Game& game) {
   // A track still playing from the game before is simply replaced.
   p.midi().playMusicFile(s.trackFile);
   return Next::turnCycle;
-}
-
-void resetAnchors(GameState& s) {
-  s.bearAX = -400;
-  s.bearAY = -400;
-  s.bearBX = -400;
-  s.bearBY = -400;
-  s.bearCX = -400;
-  s.bearCY = -400;
-  s.bearDX = -400;
-  s.bearDY = -400;
-  s.bearKind = 0;
 }
 
 }  // namespace grendara

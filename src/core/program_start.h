@@ -1,7 +1,7 @@
-// How a run begins and how each new game begins, and the parking of the bears.
+// How a run begins and how each new game begins.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 
@@ -11,7 +11,5 @@ namespace grendara {
 // Sets the new-game values, picks a track, sets the play display, paints the
 // first scene and starts the music; the turn cycle comes next.
 Next startNewGame(Game& game);
-// Parks anchors A to D off the view and clears the bear on screen; anchor E stays.
-void resetAnchors(GameState& s);
 
 }  // namespace grendara

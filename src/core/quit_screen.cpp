@@ -1,7 +1,7 @@
 // The quit question and the credits shown on the way out.
 #include "core/quit_screen.h"
 
-#include "core/text_compare.h"
+#include "game/text_compare.h"
 #include "world/scene.h"
 
 namespace grendara {

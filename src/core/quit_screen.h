@@ -1,7 +1,7 @@
 // The quit question and the closing credits.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

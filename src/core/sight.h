@@ -2,7 +2,7 @@
 // command keys in the colour of what usually lies under it.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

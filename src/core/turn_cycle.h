@@ -3,7 +3,7 @@
 // planted bomb, and the bounded wait for a key.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

@@ -2,7 +2,7 @@
 // the hunters' lodges, as the movement step calls them.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

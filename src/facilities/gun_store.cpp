@@ -1,8 +1,8 @@
 // The gun store: every visit heals and refills, then one choice from the menu
 // is bought with bear points, or the game is saved or loaded.
-#include "core/text_compare.h"
 #include "facilities/facilities.h"
 #include "facilities/save_game.h"
+#include "game/text_compare.h"
 #include "world/scene.h"
 
 namespace grendara {

@@ -1,7 +1,7 @@
 // The hunters' lodges: a safe stop that clears the bear, refills the gun and,
 // on "h", sends the player home.
-#include "core/program_start.h"
 #include "facilities/facilities.h"
+#include "game/anchors.h"
 #include "platform/colours.h"
 #include "world/regions.h"
 #include "world/scene.h"

@@ -1,7 +1,7 @@
 // Mission Control: with the Super Key from the gun store, the way into space;
 // without it, a closed door that greets the player on every turn spent there.
-#include "core/text_compare.h"
 #include "facilities/facilities.h"
+#include "game/text_compare.h"
 #include "world/scene.h"
 
 namespace grendara {

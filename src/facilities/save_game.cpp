@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "core/text_compare.h"
 #include "facilities/save_cipher.h"
+#include "game/text_compare.h"
 #include "music/soundtrack.h"
 
 namespace grendara {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

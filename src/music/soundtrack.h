@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

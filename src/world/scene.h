@@ -1,7 +1,7 @@
 // The landscape of the player's map cell and the minimap under the view.
 #pragma once
 
-#include "core/game.h"
+#include "game/game.h"
 
 namespace grendara {
 

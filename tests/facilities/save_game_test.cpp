@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state_json.h"
 #include "facilities/facilities.h"
 #include "facilities/save_cipher.h"
+#include "game/state_json.h"
 #include "support/run_game.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"

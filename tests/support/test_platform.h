@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "core/game.h"
+#include "core/hand_off.h"
 #include "core/program_start.h"
+#include "game/anchors.h"
+#include "game/game.h"
 #include "platform/platform.h"
 #include "support/watching_backend.h"
 

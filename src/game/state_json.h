@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/game_state.h"
+#include "game/game_state.h"
 
 namespace grendara {
 

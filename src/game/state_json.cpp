@@ -1,5 +1,5 @@
 // Writing the game state as JSON.
-#include "core/state_json.h"
+#include "game/state_json.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "core/game_state.h"
+#include "game/game_state.h"
 #include "platform/platform.h"
 
 namespace grendara {
@@ -31,8 +31,5 @@ struct Game {
   // Called just before each turn's key wait (the turn trace listens here).
   std::function<void(const Game&)> beforeKeyWait;
 };
-
-// Runs hand-offs from `first` until the program ends (ProgramEnd is thrown).
-[[noreturn]] void runHandOffs(Game& game, Next first);
 
 }  // namespace grendara
