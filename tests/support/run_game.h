@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -149,16 +149,20 @@ inline std::vector<std::string> outputArguments(const Run& run) {
 }
 
 // With GRENDARA_KEEP_RUNS naming a folder, every scripted run leaves a copy of
-// its state dump, screenshot and trace there, named after its keys and
-// arguments: two trees' test runs can then be compared file by file, to show
-// that a change of shape changed no game.
-inline void keepRun(const Run& run, const std::string& keys,
-                    const std::vector<std::string>& extra) {
+// its state dump, screenshot and trace there, named after its test and its
+// place in that test: two trees' test runs can then be compared file by
+// file, to show that a change of shape changed no game.
+inline void keepRun(const Run& run) {
   const char* keep = std::getenv("GRENDARA_KEEP_RUNS");
   if (!keep || !*keep) return;
-  std::string name = keys;
-  for (const std::string& arg : extra) name += '\0' + arg;
-  const std::string stem = std::to_string(std::hash<std::string>{}(name));
+  static std::string lastTest;
+  static int index = 0;
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name =
+      test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("none");
+  index = name == lastTest ? index + 1 : 1;
+  lastTest = name;
+  const std::string stem = name + "-" + std::to_string(index);
   std::error_code ec;
   std::filesystem::create_directories(keep, ec);
   for (const auto& file : {run.state(), run.shot(), run.trace()})
@@ -186,7 +190,7 @@ inline Run runGame(const std::string& keys, std::vector<std::string> extra = {},
   run.status =
       waitForExit(spawnProgram(args, childEnvironment(environment, display), "/dev/null", errFile));
   run.errors = slurp(errFile);
-  keepRun(run, keys, extra);
+  keepRun(run);
   return run;
 }
 
