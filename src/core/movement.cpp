@@ -4,6 +4,8 @@
 
 #include "facilities/facilities.h"
 #include "game/anchors.h"
+#include "game/layout.h"
+#include "platform/colours.h"
 #include "screens/screens.h"
 #include "world/regions.h"
 #include "world/scene.h"
@@ -28,9 +30,9 @@ void edgeCrossing(Game& game) {
     int dx, dy;
   };
   static constexpr Edge kEdges[] = {
-      {[](const GameState& g) { return g.aimX >= 640; }, 1, 0},
+      {[](const GameState& g) { return g.aimX >= layout::kViewRight; }, 1, 0},
       {[](const GameState& g) { return g.aimX <= 0; }, -1, 0},
-      {[](const GameState& g) { return g.aimY >= 150; }, 0, 1},
+      {[](const GameState& g) { return g.aimY >= layout::kViewBottom; }, 0, 1},
       {[](const GameState& g) { return g.aimY <= 0; }, 0, -1},
   };
   for (const Edge& edge : kEdges) {
@@ -38,8 +40,8 @@ void edgeCrossing(Game& game) {
     s.mapX += edge.dx;
     s.mapY += edge.dy;
     // Recentred at once, so no second edge can be crossed in the same step.
-    s.aimX = 320;
-    s.aimY = 75;
+    s.aimX = layout::kAimCentreX;
+    s.aimY = layout::kAimCentreY;
     s.bearKind = 0;
     resetAnchors(s);
     game.platform.clearScreen();
@@ -47,15 +49,25 @@ void edgeCrossing(Game& game) {
   }
 }
 
-bool standsOn(const GameState& s, const Landmark& landmark) {
-  return isLandmark(landmark, s.mapX, s.mapY);
-}
+// The landmarks in the order they are tested on the current cell, each with
+// its visit. Only on the ground: after Mission Control has sent the player
+// into space, nothing more is met.
+struct LandmarkVisit {
+  const Landmark* landmark;
+  AfterVisit (*visit)(Game&);
+};
+constexpr LandmarkVisit kLandmarkVisits[] = {
+    {&missionControl, visitMissionControl},
+    {&shootingRange, visitShootingRange},
+    {&gunStore, visitGunStore},
+    {&lodge, visitLodge},
+};
 
-// The map has 100 columns and 49 rows; its border acts as a wall.
+// The map's border acts as a wall.
 void mapClamp(GameState& s) {
-  if (s.mapY > 49) s.mapY = 49;
+  if (s.mapY > layout::kMapRows) s.mapY = layout::kMapRows;
   if (s.mapY < 1) s.mapY = 1;
-  if (s.mapX > 100) s.mapX = 100;
+  if (s.mapX > layout::kMapColumns) s.mapX = layout::kMapColumns;
   if (s.mapX < 1) s.mapX = 1;
 }
 
@@ -65,15 +77,10 @@ Next movementStep(Game& game) {
   GameState& s = game.state;
   crosshairKeys(s);
   edgeCrossing(game);
-  if (s.inSpace == 0 && standsOn(s, missionControl)) {
-    if (visitMissionControl(game) == AfterVisit::turnCycle) return Next::turnCycle;
-  }
-  // Tested after Mission Control: a player who has just left for space meets nothing more.
-  if (s.inSpace == 0) {
-    if (standsOn(s, shootingRange)) visitShootingRange(game);
-    if (standsOn(s, gunStore) && visitGunStore(game) == AfterVisit::turnCycle)
-      return Next::turnCycle;
-    if (standsOn(s, lodge)) visitLodge(game);
+  for (const LandmarkVisit& landmark : kLandmarkVisits) {
+    if (s.inSpace != 0) break;
+    if (!isLandmark(*landmark.landmark, s.mapX, s.mapY)) continue;
+    if (landmark.visit(game) == AfterVisit::turnCycle) return Next::turnCycle;
   }
   mapClamp(s);
   return s.health > 0 ? Next::turnCycle : Next::deathScreen;
@@ -82,7 +89,7 @@ Next movementStep(Game& game) {
 Next deathScreen(Game& game) {
   Platform& p = game.platform;
   p.clearScreen();
-  p.setColors(14, 4);
+  p.setColors(colour::yellow, colour::red);
   p.printText("YOU DIE!", Ending::newline);
   game.state.pauseLine = p.promptLine("");
   showStartMenu(game.platform);

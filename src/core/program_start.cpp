@@ -2,6 +2,7 @@
 #include "core/program_start.h"
 
 #include "core/hand_off.h"
+#include "game/layout.h"
 #include "music/soundtrack.h"
 #include "screens/screens.h"
 #include "world/scene.h"
@@ -32,14 +33,14 @@ Next startNewGame(Game& game) {
   s.armor = 100;
   s.health = s.armor;
   s.fireDelay = 5;
-  s.aimX = 320;
-  s.aimY = 75;
+  s.aimX = layout::kAimCentreX;
+  s.aimY = layout::kAimCentreY;
   s.medikits = 10;
   s.attackOdds = 8;
   s.clipSize = 7;
   s.ammo = s.clipSize;
-  s.mapX = 45;
-  s.mapY = 27;
+  s.mapX = layout::kHomeColumn;
+  s.mapY = layout::kHomeRow;
   s.hasPlasma = 0;
   s.hasSuperKey = 0;
   s.noBearDamage = 0;

@@ -2,10 +2,13 @@
 #include "core/quit_screen.h"
 
 #include "game/text_compare.h"
+#include "platform/colours.h"
 #include "world/scene.h"
 
 namespace grendara {
 namespace {
+
+using namespace colour;
 
 const char* const kCredits[] = {
     "The Grendara composer, for the four MIDI music files of our own",
@@ -30,17 +33,17 @@ void quitScreen(Game& game) {
   }
   p.clearScreen();
   p.printText("", Ending::newline);
-  p.setColors(4, 0);
+  p.setColors(red, black);
   p.printText("Thank you for playing Grendara!", Ending::newline);
   p.printText("", Ending::newline);
-  p.setColors(5, 0);
+  p.setColors(magenta, black);
   p.printText("Thanks to:", Ending::newline);
   for (const char* line : kCredits) p.printText(line, Ending::newline);
   p.printText("", Ending::newline);
-  p.setColors(3, 0);
+  p.setColors(cyan, black);
   p.printText(kFeedback, Ending::newline);
   p.printText("", Ending::newline);
-  p.setColors(2, 0);
+  p.setColors(green, black);
   s.pauseLine = p.promptLine("Press Enter");
   p.midi().stopMusic();
   p.endProgram();

@@ -3,10 +3,15 @@
 
 #include <cmath>
 
+#include "game/layout.h"
+#include "platform/colours.h"
 #include "world/regions.h"
+#include "world/sight_figures.h"
 
 namespace grendara {
 namespace {
+
+using namespace colour;
 
 enum SightType { openSight = 0, scope = 1, laser = 2 };
 
@@ -16,16 +21,11 @@ void openRing(Game& game, int colour) {
 }
 
 void scopeFigure(Game& game, int colour) {
-  const GameState& s = game.state;
-  Platform& p = game.platform;
-  p.drawEllipse(s.aimX, s.aimY, 20, colour);
-  p.drawLine(s.aimX - 20, s.aimY, s.aimX + 20, s.aimY, colour);
-  p.drawLine(s.aimX, s.aimY - 7, s.aimX, s.aimY + 7, colour);
+  drawScopeFigure(game.platform, game.state.aimX, game.state.aimY, colour);
 }
 
 void laserFigure(Game& game, int colour) {
-  const GameState& s = game.state;
-  for (int r = 3; r >= 1; --r) game.platform.drawEllipse(s.aimX, s.aimY, r, colour);
+  drawLaserFigure(game.platform, game.state.aimX, game.state.aimY, colour);
 }
 
 }  // namespace
@@ -41,14 +41,14 @@ void drawSight(Game& game) {
       s.wobbleX = static_cast<int>(std::floor(p.randomUnit() * 40)) - 19;
       p.reseedFromClock();
       s.wobbleY = static_cast<int>(std::floor(p.randomUnit() * 20)) - 9;
-      openRing(game, 15);
-      p.plotPoint(s.aimX, s.aimY, 7);
+      openRing(game, white);
+      p.plotPoint(s.aimX, s.aimY, lightGrey);
       break;
     case scope:
-      scopeFigure(game, 13);
+      scopeFigure(game, lightMagenta);
       break;
     case laser:
-      laserFigure(game, 4);
+      laserFigure(game, red);
       break;
     default:
       break;  // no sight at all
@@ -63,24 +63,24 @@ void eraseSight(Game& game) {
     case openSight: {
       // Green over the forests, sky blue elsewhere; in space the ring is
       // blacked out as well, but its dot stays in the ground colour.
-      const int under = isForestCell(s.mapX, s.mapY) ? 2 : 9;
+      const int under = isForestCell(s.mapX, s.mapY) ? green : lightBlue;
       openRing(game, under);
       p.plotPoint(s.aimX, s.aimY, under);
-      if (space) openRing(game, 0);
+      if (space) openRing(game, black);
       break;
     }
     case scope:
-      scopeFigure(game, 9);
-      if (space) scopeFigure(game, 0);
+      scopeFigure(game, lightBlue);
+      if (space) scopeFigure(game, black);
       break;
     case laser:
-      laserFigure(game, 9);
-      if (space) laserFigure(game, 0);
+      laserFigure(game, lightBlue);
+      if (space) laserFigure(game, black);
       break;
     default:
       break;
   }
-  p.plotPoint(s.mapX, s.mapY + 150, 0);  // the player's minimap marker
+  p.plotPoint(s.mapX, s.mapY + layout::kMinimapTop, black);  // the player's minimap marker
 }
 
 }  // namespace grendara

@@ -6,9 +6,12 @@
 #include "bears/weapons.h"
 #include "core/sight.h"
 #include "music/soundtrack.h"
+#include "platform/colours.h"
 #include "world/scene.h"
 
 namespace grendara {
+
+using namespace colour;
 
 void applyCorrections(GameState& s) {
   if (s.fireDelay < 0) s.fireDelay = 0;
@@ -40,13 +43,13 @@ void drawStatus(Game& game) {
 
 void drawBearIndicator(Game& game) {
   if (game.state.hasBearIndicator != 1) return;
-  game.platform.drawEllipse(630, 160, 5, game.state.bearKind == 0 ? 2 : 4);
+  game.platform.drawEllipse(630, 160, 5, game.state.bearKind == 0 ? green : red);
 }
 
 void drawReloadDisc(Game& game) {
   // A shot fired with the crosshair exactly on the disc's centre reloads the gun.
-  game.platform.drawEllipse(620, 25, 15, 8);
-  game.platform.floodFill(620, 25, 8, 8);
+  game.platform.drawEllipse(620, 25, 15, darkGrey);
+  game.platform.floodFill(620, 25, darkGrey, darkGrey);
 }
 
 void plantedBombs(Game& game) {
@@ -54,7 +57,7 @@ void plantedBombs(Game& game) {
   if (s.bombsPlanted <= 0) return;
   Platform& p = game.platform;
   p.locateText(1, 1);
-  p.setColors(15, 0);
+  p.setColors(white, black);
   p.printText("WARNING! ", Ending::stay);
   p.printText(s.bombsPlanted, Ending::stay);
   p.printText(" inferno bomb(s) planted!", Ending::newline);

@@ -4,11 +4,9 @@
 #pragma once
 
 #include "game/game.h"
+#include "platform/key_wait.h"
 
 namespace grendara {
-
-// One idle turn polls the keyboard this many times at most, plus one.
-inline constexpr int kKeyWaitPolls = 5000;
 
 Next turnCycle(Game& game);
 

@@ -6,8 +6,9 @@
 
 namespace grendara {
 
-// How a visit ends: back in the movement step, or with the next turn.
-enum class AfterVisit { backToMovement, turnCycle };
+// How a visit ends: back in the movement step, or with the next turn. The
+// caller must act on it.
+enum class [[nodiscard]] AfterVisit{backToMovement, turnCycle};
 
 AfterVisit visitMissionControl(Game& game);
 AfterVisit visitShootingRange(Game& game);

@@ -5,6 +5,7 @@
 #include "facilities/facilities.h"
 #include "facilities/shooting_range_figures.h"
 #include "world/scene.h"
+#include "world/sight_figures.h"
 
 namespace grendara {
 namespace {
@@ -41,19 +42,13 @@ void drawSight(Platform& p, int sightType, int x, int y, bool erase) {
     case 0:
       p.drawEllipse(x, y, 75, erase ? black : lightMagenta);
       break;
-    case 1: {
-      const int c = erase ? black : lightMagenta;
-      p.drawEllipse(x, y, 20, c);
-      p.drawLine(x - 20, y, x + 20, y, c);
-      p.drawLine(x, y - 7, x, y + 7, c);
+    case 1:
+      drawScopeFigure(p, x, y, erase ? black : lightMagenta);
       break;
-    }
-    case 2: {
-      const int c = erase ? black : red;
-      for (int radius : {3, 2, 1}) p.drawEllipse(x, y, radius, c);
+    case 2:
+      drawLaserFigure(p, x, y, erase ? black : red);
       if (!erase) p.plotPoint(x, y, yellow);
       break;
-    }
     default:
       break;
   }
@@ -98,8 +93,7 @@ AfterVisit visitShootingRange(Game& game) {
   p.setScreenMode(8);
 
   const Int16 distance = chooseDistance(p);
-  const Int16 sightBonus = 10 * s.sightType;
-  const Int16 swaySpan = distance - sightBonus;
+  const Int16 swaySpan = range::swaySpan(distance, s.sightType);
   p.clearScreen();
 
   Int16 rangeScore = 0;

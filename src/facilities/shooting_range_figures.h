@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/colours.h"
+#include "platform/int16.h"
 
 namespace grendara::range {
 
@@ -45,9 +46,12 @@ constexpr int waitLimit(int distance) {
   return 10000 - 10 * distance;
 }
 
-// A better sight steadies the hand: the scope takes 10 off the sway, the laser 20.
-constexpr int swaySpan(int distance, int sightType) {
-  return distance - 10 * sightType;
+// A better sight steadies the hand: the scope takes 10 off the sway, the laser
+// 20. In 16-bit integers, as the game's: a sight type from a saved game can
+// make the span wrap.
+constexpr Int16 swaySpan(Int16 distance, Int16 sightType) {
+  const Int16 sightBonus = 10 * sightType;
+  return distance - sightBonus;
 }
 
 // A sway value is worked out in single-precision reals and rounded to the

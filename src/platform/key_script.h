@@ -9,15 +9,14 @@
 #include <variant>
 #include <vector>
 
+#include "platform/key_wait.h"
+
 namespace grendara {
 
 // The PC's control characters as key texts.
 inline constexpr std::string_view kEnterKey = "\r";
 inline constexpr std::string_view kBackspaceKey = "\b";
 inline constexpr std::string_view kEscapeKey = "\x1b";
-
-// One idle turn: the whole key wait with nothing pressed.
-inline constexpr long kIdleTurnPolls = 5001;
 
 // One step of a script: a key press, polls that find nothing, or passing time.
 struct ScriptItem {

@@ -4,6 +4,8 @@
 
 #include <span>
 
+#include "platform/colours.h"
+
 namespace grendara {
 
 // One map cell: columns 1-100 west to east, rows 1-49 north to south.
@@ -18,10 +20,10 @@ struct Region {
   int minimapColour;
 };
 
-inline constexpr Region northForest{20, 75, 2, 18, 6};
-inline constexpr Region eastForest{30, 90, 10, 25, 2};
-inline constexpr Region woods{10, 45, 35, 45, 10};
-inline constexpr Region snowfield{65, 90, 30, 45, 15};
+inline constexpr Region northForest{20, 75, 2, 18, colour::brown};
+inline constexpr Region eastForest{30, 90, 10, 25, colour::green};
+inline constexpr Region woods{10, 45, 35, 45, colour::lightGreen};
+inline constexpr Region snowfield{65, 90, 30, 45, colour::white};
 
 // A facility's cells and the colour of their points on the minimap.
 struct Landmark {
@@ -35,10 +37,10 @@ inline constexpr Cell kShootingRangeCells[] = {{48, 30}};
 inline constexpr Cell kGunStoreCells[] = {{80, 18}, {48, 27}};
 inline constexpr Cell kLodgeCells[] = {{30, 40}, {70, 40}, {50, 17}};
 
-inline constexpr Landmark missionControl{kMissionControlCells, 15};
-inline constexpr Landmark shootingRange{kShootingRangeCells, 13};
-inline constexpr Landmark gunStore{kGunStoreCells, 14};
-inline constexpr Landmark lodge{kLodgeCells, 5};
+inline constexpr Landmark missionControl{kMissionControlCells, colour::white};
+inline constexpr Landmark shootingRange{kShootingRangeCells, colour::lightMagenta};
+inline constexpr Landmark gunStore{kGunStoreCells, colour::yellow};
+inline constexpr Landmark lodge{kLodgeCells, colour::magenta};
 
 constexpr bool inRegion(const Region& region, int column, int row) {
   return column >= region.firstColumn && column <= region.lastColumn && row >= region.firstRow &&

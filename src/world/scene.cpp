@@ -1,15 +1,16 @@
 // Choosing the landscape for the player's cell, and the minimap.
 #include "world/scene.h"
 
+#include "game/layout.h"
+#include "platform/colours.h"
 #include "world/painters.h"
 #include "world/regions.h"
 
 namespace grendara {
 namespace {
 
-// Map cell (column, row) sits at screen point (column, row + 150), under the view.
-constexpr int kMinimapTop = 150;
-constexpr int kMarkerColour = 4;
+using layout::kMinimapTop;
+constexpr int kMarkerColour = colour::red;
 
 }  // namespace
 
@@ -33,8 +34,8 @@ void drawMinimap(Game& game) {
   const GameState& s = game.state;
   Platform& p = game.platform;
   // Separator under the view and the minimap's right edge; no other frame.
-  p.drawLine(0, 150, 640, 150);
-  p.drawLine(100, 150, 100, 200);
+  p.drawLine(0, layout::kSeparatorY, layout::kViewRight, layout::kSeparatorY);
+  p.drawLine(layout::kMinimapRight, layout::kSeparatorY, layout::kMinimapRight, 200);
   // The north forest goes over the east one, so their shared cells show brown.
   for (const Region* region : {&eastForest, &northForest, &woods, &snowfield}) {
     p.fillBox(region->firstColumn, region->firstRow + kMinimapTop, region->lastColumn,

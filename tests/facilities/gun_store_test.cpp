@@ -20,19 +20,20 @@ using testing::testFonts;
 using testing::textAt;
 
 struct GunStoreTest : testing::NewGameTest {
-  // Enters the store at (48,27) and types `keys` (Enter is "\n").
-  AfterVisit visit(const std::string& keys) {
+  // Enters the store at (48,27) and types `keys` (Enter is "\n"); the store
+  // always ends the step with the next turn.
+  void visit(const std::string& keys) {
     s.mapX = 48;
     s.mapY = 27;
     t.keys(keys);
-    return visitGunStore(t.game);
+    EXPECT_EQ(visitGunStore(t.game), AfterVisit::turnCycle);
   }
   // Enters the store and stops at its first prompt, with the screen as it is there.
   void visitUntilPrompt(const std::string& keys) {
     s.mapX = 48;
     s.mapY = 27;
     t.keys(keys);
-    EXPECT_THROW(visitGunStore(t.game), ProgramEnd);
+    EXPECT_THROW((void)visitGunStore(t.game), ProgramEnd);
   }
   std::string text(int row, int column, std::size_t length) const {
     return textAt(t.platform.screen(), testFonts(), row, column, static_cast<int>(length));
@@ -139,7 +140,7 @@ TEST_F(GunStoreTest, TheLastSightBoughtIsTheOneInUse) {
 TEST_F(GunStoreTest, TheSuperKeyScreenShowsOnlyWhenTheKeyIsPaidFor) {
   // Short of the price, the visit ends without waiting for another Enter.
   s.bearPoints = 999;
-  EXPECT_EQ(visit("13\n"), AfterVisit::turnCycle);
+  visit("13\n");
   EXPECT_EQ(s.hasSuperKey, 0);
 
   startNewGame(t.game);
@@ -275,7 +276,8 @@ TEST_F(GunStoreTest, TheLettersSaveAndLoadInEitherCase) {
   // A word that starts with the letter is not the letter.
   for (const char* typed : {"save", "ls", "S "}) {
     startNewGame(t.game);
-    EXPECT_EQ(visit(std::string(typed) + "\n"), AfterVisit::turnCycle) << typed;
+    SCOPED_TRACE(typed);
+    visit(std::string(typed) + "\n");
   }
 }
 

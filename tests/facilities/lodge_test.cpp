@@ -62,7 +62,7 @@ TEST_F(LodgeTest, TheLodgePicture) {
   s.mapX = 50;
   s.mapY = 17;
   s.key = "";
-  visitLodge(t.game);
+  EXPECT_EQ(visitLodge(t.game), AfterVisit::backToMovement);
   struct Spot {
     int x, y, colour;
     const char* what;

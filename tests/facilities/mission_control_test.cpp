@@ -91,7 +91,7 @@ TEST_F(MissionControlTest, InSpaceTheStarsComeOutOverTheGreetingAndTheAnswer) {
   s.hasSuperKey = 1;
   s.mapX = 42;
   t.keys("y\n");
-  visitMissionControl(t.game);
+  EXPECT_EQ(visitMissionControl(t.game), AfterVisit::backToMovement);
 
   // The same lines on a fresh screen: every pixel of their ink is still there.
   testing::TestGame reference;
@@ -119,7 +119,7 @@ TEST_F(MissionControlTest, OnTheGroundTheLandscapeOfTheCellEastCoversTheText) {
   s.hasSuperKey = 1;
   s.mapX = 42;
   t.keys("n\n");
-  visitMissionControl(t.game);
+  EXPECT_EQ(visitMissionControl(t.game), AfterVisit::backToMovement);
   EXPECT_EQ(testing::countColour(t, white, 0, 0, 639, 23), 0);
   EXPECT_EQ(t.pixel(5, 5), lightBlue);
   EXPECT_EQ(t.pixel(5, 140), darkGrey);

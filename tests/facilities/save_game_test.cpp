@@ -79,11 +79,12 @@ class SaveGameTest : public testing::TempDirTest {
     startNewGame(t.game);
   }
 
-  AfterVisit storeVisit(const std::string& keys) {
+  // The store always ends the step with the next turn.
+  void storeVisit(const std::string& keys) {
     s.mapX = 48;
     s.mapY = 27;
     t.keys(keys);
-    return visitGunStore(t.game);
+    EXPECT_EQ(visitGunStore(t.game), AfterVisit::turnCycle);
   }
 
   std::string text(int row, int column, std::size_t length) const {

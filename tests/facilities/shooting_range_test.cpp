@@ -48,7 +48,14 @@ TEST(RangeFigures, TheKeyWaitShortensWithDistance) {
 TEST(RangeFigures, ABetterSightNarrowsTheSway) {
   struct Case {
     int distance, sightType, span;
-  } cases[] = {{1, 0, 1}, {200, 0, 200}, {10, 1, 0}, {200, 1, 190}, {20, 2, 0}, {10, 2, -10}};
+  } cases[] = {{1, 0, 1},
+               {200, 0, 200},
+               {10, 1, 0},
+               {200, 1, 190},
+               {20, 2, 0},
+               {10, 2, -10},
+               // A sight type a saved game gave: 10 x 3300 wraps to -32536.
+               {100, 3300, -32900 + 65536}};
   for (const Case& c : cases)
     EXPECT_EQ(range::swaySpan(c.distance, c.sightType), c.span) << c.distance << " m";
 }
@@ -104,7 +111,7 @@ struct RangeTest : ::testing::Test {
   // Runs the visit until the keys run out, leaving the screen as the player saw it then.
   void visitUntilKeysRunOut(std::string_view keys) {
     platform.setKeyScript(testing::script(keys));
-    EXPECT_THROW(visitShootingRange(game), ProgramEnd);
+    EXPECT_THROW((void)visitShootingRange(game), ProgramEnd);
   }
   std::string text(int row, int column, int length) const {
     return testing::textAt(platform.screen(), testing::testFonts(), row, column, length);
