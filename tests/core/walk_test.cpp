@@ -2,6 +2,7 @@
 // border, the interval keys, the cooldown after a shot and the quit question.
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
 #include "support/run_game.h"
 
 namespace grendara {
@@ -14,38 +15,46 @@ using testing::repeat;
 using testing::runGame;
 using testing::slurp;
 
-TEST(Walk, KeyScriptsMoveThePlayerOverTheMap) {
-  struct Case {
-    const char* what;
-    std::string keys;
-    int mapX, mapY, aimX, aimY, interval;
-  } cases[] = {
-      {"six presses of 6 stay on the cell", repeat("6", 6), 45, 27, 620, 75, 5},
-      {"the seventh crosses east", repeat("6", 7), 46, 27, 320, 75, 5},
-      {"seven of 4 cross west", repeat("4", 7), 44, 27, 320, 75, 5},
-      {"three of 8 cross north", repeat("8", 3), 45, 26, 320, 75, 5},
-      {"three of 2 cross south", repeat("2", 3), 45, 28, 320, 75, 5},
-      // Along row 28, clear of the landmarks of row 27.
-      {"the west border holds", "~juice\nf2" + repeat("4", 60), 1, 28, 320, 75, 50},
-      {"the east border holds", "~juice\nf2" + repeat("6", 70), 100, 28, 320, 75, 50},
-      {"the north border holds", "~juice\nf" + repeat("8", 40), 45, 1, 320, 75, 50},
-      {"the south border holds", "~juice\nf" + repeat("2", 30), 45, 49, 320, 75, 50},
-      {"interval 0 does not move", repeat("<", 5) + "66", 45, 27, 320, 75, 0},
-      {"a negative interval moves the other way", repeat("<", 6) + "66", 45, 27, 300, 75, -1},
-      {"f toggles 50 and back", "fff", 45, 27, 320, 75, 50},
-      {"> has no upper bound", repeat(">", 60), 45, 27, 320, 75, 65},
-  };
-  for (const Case& c : cases) {
-    const auto run = runGame(kToPlay + c.keys);
-    ASSERT_EQ(run.status, 0) << c.what << ": " << run.errors;
-    const std::string state = slurp(run.state());
-    EXPECT_EQ(jsonNumber(state, "mapX"), c.mapX) << c.what;
-    EXPECT_EQ(jsonNumber(state, "mapY"), c.mapY) << c.what;
-    EXPECT_EQ(jsonNumber(state, "aimX"), c.aimX) << c.what;
-    EXPECT_EQ(jsonNumber(state, "aimY"), c.aimY) << c.what;
-    EXPECT_EQ(jsonNumber(state, "interval"), c.interval) << c.what;
-  }
+// Each case is a test of its own, so that they run side by side.
+struct WalkCase {
+  const char* what;
+  std::string keys;
+  int mapX, mapY, aimX, aimY, interval;
+};
+
+class KeyScriptsMoveThePlayer : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(KeyScriptsMoveThePlayer, OverTheMap) {
+  const WalkCase& c = GetParam();
+  const auto run = runGame(kToPlay + c.keys);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string state = slurp(run.state());
+  EXPECT_EQ(jsonNumber(state, "mapX"), c.mapX);
+  EXPECT_EQ(jsonNumber(state, "mapY"), c.mapY);
+  EXPECT_EQ(jsonNumber(state, "aimX"), c.aimX);
+  EXPECT_EQ(jsonNumber(state, "aimY"), c.aimY);
+  EXPECT_EQ(jsonNumber(state, "interval"), c.interval);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Walk, KeyScriptsMoveThePlayer,
+    ::testing::Values(
+        WalkCase{"six presses of 6 stay on the cell", repeat("6", 6), 45, 27, 620, 75, 5},
+        WalkCase{"the seventh crosses east", repeat("6", 7), 46, 27, 320, 75, 5},
+        WalkCase{"seven of 4 cross west", repeat("4", 7), 44, 27, 320, 75, 5},
+        WalkCase{"three of 8 cross north", repeat("8", 3), 45, 26, 320, 75, 5},
+        WalkCase{"three of 2 cross south", repeat("2", 3), 45, 28, 320, 75, 5},
+        // Along row 28, clear of the landmarks of row 27.
+        WalkCase{"the west border holds", "~juice\nf2" + repeat("4", 60), 1, 28, 320, 75, 50},
+        WalkCase{"the east border holds", "~juice\nf2" + repeat("6", 70), 100, 28, 320, 75, 50},
+        WalkCase{"the north border holds", "~juice\nf" + repeat("8", 40), 45, 1, 320, 75, 50},
+        WalkCase{"the south border holds", "~juice\nf" + repeat("2", 30), 45, 49, 320, 75, 50},
+        WalkCase{"interval 0 does not move", repeat("<", 5) + "66", 45, 27, 320, 75, 0},
+        WalkCase{"a negative interval moves the other way", repeat("<", 6) + "66", 45, 27, 300, 75,
+                 -1},
+        WalkCase{"f toggles 50 and back", "fff", 45, 27, 320, 75, 50},
+        WalkCase{"greater-than has no upper bound", repeat(">", 60), 45, 27, 320, 75, 65}),
+    testing::ByWhat{});
 
 TEST(Walk, TheCooldownSwallowsExactlyFireDelayTurnsOfKeys) {
   // The shot itself reads one key ("\p": none) for the movement step; then

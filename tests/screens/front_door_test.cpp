@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "support/case_name.h"
 #include "support/run_game.h"
 #include "support/screen_text.h"
 #include "support/test_platform.h"
@@ -83,40 +84,45 @@ TEST(StartMenu, ShowsItsSixLinesFromTheTopAt640By350) {
   EXPECT_TRUE(inkIn(pic, 14, 3, 1, 80).empty());
 }
 
-TEST(StartMenu, EachChoiceLeadsToPlayTheExitOrThePreview) {
-  enum Outcome { plays, exits, menuAgain };
-  struct Case {
-    const char* what;
-    std::string keys;  // after the title's Enter
-    Outcome outcome;
-  } cases[] = {
-      {"1 plays", "1\n", plays},
-      {"an empty line plays", "\n", plays},
-      {"4 plays", "4\n", plays},
-      {"x plays", "x\n", plays},
-      {"a 2 after a blank plays: the line keeps its blanks", " 2\n", plays},
-      {"2 ends the program; the keys after it are never read", "2\n1\n", exits},
-      {"3 shows the preview, then the menu again", "3\n", menuAgain},
-      {"the preview can be chosen again and again", "3\n3\n3\n1\n", plays},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto run = runGame("\n" + c.keys);
-    ASSERT_EQ(run.status, 0) << run.errors;
-    const Picture pic = readPicture(run.shot());
-    const std::string trace = slurp(run.trace());
-    if (c.outcome == plays) {
-      // The first turn of a new game waits for its key.
-      EXPECT_EQ(trace.rfind("{\"turn\":1,", 0), 0u);
-      EXPECT_EQ(pic.height, 200);
-      EXPECT_EQ(pic.at(5, 5), (Rgb3{0x55, 0x55, 0xFF}));  // the sky of the home cell
-    } else {
-      EXPECT_EQ(trace, "");
-      ASSERT_EQ(pic.height, 350);
-      EXPECT_EQ(textAt(pic, testFonts(), 6, 1, 28), "3---Preview Krovnika Krellot");
-    }
+enum class Outcome { plays, exits, menuAgain };
+struct MenuCase {
+  const char* what;
+  std::string keys;  // after the title's Enter
+  Outcome outcome;
+};
+
+// Each choice is a test of its own, so that they run side by side.
+class EachMenuChoice : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(EachMenuChoice, LeadsToPlayTheExitOrThePreview) {
+  const MenuCase& c = GetParam();
+  const auto run = runGame("\n" + c.keys);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const Picture pic = readPicture(run.shot());
+  const std::string trace = slurp(run.trace());
+  if (c.outcome == Outcome::plays) {
+    // The first turn of a new game waits for its key.
+    EXPECT_EQ(trace.rfind("{\"turn\":1,", 0), 0u);
+    EXPECT_EQ(pic.height, 200);
+    EXPECT_EQ(pic.at(5, 5), (Rgb3{0x55, 0x55, 0xFF}));  // the sky of the home cell
+  } else {
+    EXPECT_EQ(trace, "");
+    ASSERT_EQ(pic.height, 350);
+    EXPECT_EQ(textAt(pic, testFonts(), 6, 1, 28), "3---Preview Krovnika Krellot");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StartMenu, EachMenuChoice,
+    ::testing::Values(
+        MenuCase{"1 plays", "1\n", Outcome::plays},
+        MenuCase{"an empty line plays", "\n", Outcome::plays},
+        MenuCase{"4 plays", "4\n", Outcome::plays}, MenuCase{"x plays", "x\n", Outcome::plays},
+        MenuCase{"a 2 after a blank plays: the line keeps its blanks", " 2\n", Outcome::plays},
+        MenuCase{"2 ends the program; the keys after it are never read", "2\n1\n", Outcome::exits},
+        MenuCase{"3 shows the preview, then the menu again", "3\n", Outcome::menuAgain},
+        MenuCase{"the preview can be chosen again and again", "3\n3\n3\n1\n", Outcome::plays}),
+    testing::ByWhat{});
 
 }  // namespace
 }  // namespace grendara
