@@ -5,6 +5,7 @@ namespace grendara {
 
 void MidiPlayer::prepare() {
   startTime_ = 0;
+  started_ = false;
   interrupt_ = kDefaultInterrupt;
   device_.stop();
 }
@@ -35,16 +36,18 @@ int MidiPlayer::playMusicFile(const std::string& path) {
   request(kRequestLoad, file);
   request(kRequestPlay);
   startTime_ = clock_.secondsOfDay();
+  started_ = true;
   return -1;
 }
 
 void MidiPlayer::stopMusic() {
   request(kRequestStop);
   startTime_ = 0;
+  started_ = false;
 }
 
 void MidiPlayer::musicElapsed(float& seconds) const {
-  if (startTime_ == 0) return;
+  if (!started_) return;
   float elapsed = clock_.secondsOfDay() - startTime_;
   if (elapsed < 0) elapsed += 86400.0f;
   seconds = elapsed;

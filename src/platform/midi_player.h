@@ -45,6 +45,9 @@ class MidiPlayer {
   MusicDevice& device_;
   const GameClock& clock_;
   float startTime_ = 0;
+  // Whether a track has been started since the last stop: kept apart from the
+  // start time, which is 0 as well for a track started at midnight's tick.
+  bool started_ = false;
   int interrupt_ = kDefaultInterrupt;
   std::vector<Request> requests_;
 };

@@ -155,9 +155,14 @@ TEST(HeadlessSoundtrack, TheGamePlaysATrackThatIsOnDiskWithItsLength) {
   EXPECT_TRUE(known) << name;
 }
 
-TEST(HeadlessSoundtrack, AnIdleGameChangesTrackAtTheFirstTurnPastItsLength) {
+// The time of day at start: mid-morning, and just before midnight, so that the
+// first track starts in midnight's very tick.
+class AnIdleGameChangesTrack : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AnIdleGameChangesTrack, AtTheFirstTurnPastItsLength) {
   // About a quarter of a second a turn: 1300 idle turns outlast every track.
-  const auto run = testing::runGame(testing::kToPlay + testing::repeat("\\i", 1300));
+  const auto run =
+      testing::runGame(testing::kToPlay + testing::repeat("\\i", 1300), {"--clock", GetParam()});
   ASSERT_EQ(run.status, 0) << run.errors;
   std::istringstream lines(testing::slurp(run.trace()));
   struct Turn {
@@ -186,6 +191,11 @@ TEST(HeadlessSoundtrack, AnIdleGameChangesTrackAtTheFirstTurnPastItsLength) {
   }
   EXPECT_GE(changes, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(HeadlessSoundtrack, AnIdleGameChangesTrack,
+                         ::testing::Values("36000", "86399.99"), [](const auto& info) {
+                           return info.index == 0 ? "InTheMorning" : "FromMidnight";
+                         });
 
 }  // namespace
 }  // namespace grendara

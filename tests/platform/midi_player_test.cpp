@@ -59,6 +59,17 @@ TEST_F(MidiPlayerTest, ElapsedTimeRunsOnPastMidnight) {
   EXPECT_NEAR(seconds, 20, 0.11);
 }
 
+TEST_F(MidiPlayerTest, ATrackStartedAtMidnightsTickStillCountsItsTime) {
+  GameClock midnight(0);
+  MidiPlayer p(device, midnight);
+  p.playMusicFile("a.mid");
+  EXPECT_EQ(p.startTime(), 0);
+  midnight.advance(300e6);
+  float seconds = -1;
+  p.musicElapsed(seconds);
+  EXPECT_NEAR(seconds, 300, 0.06);
+}
+
 TEST_F(MidiPlayerTest, AfterAStopElapsedKeepsItsLastValue) {
   player.playMusicFile("a.mid");
   clock.advance(5e6);
