@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -162,7 +163,8 @@ inline void keepRun(const Run& run) {
       test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("none");
   index = name == lastTest ? index + 1 : 1;
   lastTest = name;
-  const std::string stem = name + "-" + std::to_string(index);
+  std::string stem = name + "-" + std::to_string(index);
+  std::replace(stem.begin(), stem.end(), '/', '_');  // parameterized tests' names
   std::error_code ec;
   std::filesystem::create_directories(keep, ec);
   for (const auto& file : {run.state(), run.shot(), run.trace()})

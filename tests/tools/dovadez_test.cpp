@@ -114,6 +114,19 @@ TEST_F(DovadezTest, TheKeyDecidesTheScramble) {
   EXPECT_NE(slurp(a), plain);
 }
 
+TEST_F(DovadezTest, TheKeystreamStaysTheSameSoSavedGamesKeepLoading) {
+  // Zero bytes scrambled show the keystream itself; games saved on disk rely on it.
+  const std::string file = write("zeros", std::string(16, '\0'));
+  ASSERT_EQ(dovadez({"27182", file}).status, 0);
+  std::string hex;
+  for (unsigned char c : slurp(file)) {
+    constexpr const char* kDigits = "0123456789abcdef";
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  EXPECT_EQ(hex, "cf76a009097ed5c4b202e5d3e01e3c01");
+}
+
 TEST_F(DovadezTest, TheFileKeepsItsPermissionBits) {
   for (mode_t mode : {0600, 0640, 0755, 0444}) {
     const std::string file = write("save.txt", "keep my mode");

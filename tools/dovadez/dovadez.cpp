@@ -7,11 +7,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "keystream.h"
 
 namespace grendara {
 namespace {
@@ -25,9 +26,9 @@ constexpr const char* kHelp =
     "Running it again with the same KEY restores the file byte for byte, so the one\n"
     "command both scrambles and unscrambles. Grendara runs it over its save files.\n"
     "\n"
-    "This is a scrambler that keeps save files from being read or edited at a\n"
-    "glance, not cryptography: anyone with the program can undo it, and it hides\n"
-    "nothing from a determined reader.\n"
+    "Its keystream is ChaCha20's (libsodium), keyed from KEY. With a key of only\n"
+    "five digits it is a scrambler that keeps save files from being read or edited\n"
+    "at a glance, not cryptography: it hides nothing from a determined reader.\n"
     "\n"
     "FILE is replaced through a temporary file in its own directory, keeping its\n"
     "permission bits; a symbolic link is followed and the file it names rewritten.\n"
@@ -39,41 +40,6 @@ constexpr const char* kHelp =
 
 struct Failure {
   std::string message;
-};
-
-bool isKey(const std::string& text) {
-  if (text.size() != 5) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-// SplitMix64: any seed, the key's value included, gives a full-period stream.
-class KeyStream {
- public:
-  explicit KeyStream(std::uint64_t seed) : state_(seed) {}
-  std::uint8_t nextByte() {
-    if (left_ == 0) {
-      word_ = nextWord();
-      left_ = 8;
-    }
-    const auto byte = static_cast<std::uint8_t>(word_ & 0xFF);
-    word_ >>= 8;
-    --left_;
-    return byte;
-  }
-
- private:
-  std::uint64_t nextWord() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-
-  std::uint64_t state_;
-  std::uint64_t word_ = 0;
-  int left_ = 0;
 };
 
 std::string describe(const std::string& what, const std::string& file) {
@@ -124,7 +90,7 @@ void writeAll(int fd, const std::vector<std::uint8_t>& bytes, const std::string&
 
 // The new content goes to a temporary file beside the old one and is renamed
 // over it, so an interrupted run leaves the old file whole.
-void scramble(const std::string& file, std::uint64_t seed) {
+void scrambleFile(const std::string& file, const std::string& key) {
   char resolved[PATH_MAX];
   if (!::realpath(file.c_str(), resolved)) throw Failure{describe("cannot read", file)};
   const std::string target = resolved;
@@ -137,8 +103,7 @@ void scramble(const std::string& file, std::uint64_t seed) {
   std::vector<std::uint8_t> bytes = readAll(in.get(), file);
   in.close();
 
-  KeyStream stream(seed);
-  for (std::uint8_t& b : bytes) b ^= stream.nextByte();
+  if (!dovadez::scramble(bytes, key)) throw Failure{"the cipher library could not start"};
 
   const auto slash = target.rfind('/');
   const std::string directory = target.substr(0, slash + 1);
@@ -171,12 +136,12 @@ int run(const std::vector<std::string>& args) {
     std::cerr << "dovadez: usage: dovadez KEY FILE (see dovadez --help)\n";
     return kBadUsage;
   }
-  if (!isKey(args[0])) {
+  if (!dovadez::isKey(args[0])) {
     std::cerr << "dovadez: KEY must be exactly five decimal digits, not '" << args[0] << "'\n";
     return kBadUsage;
   }
   try {
-    scramble(args[1], std::strtoull(args[0].c_str(), nullptr, 10));
+    scrambleFile(args[1], args[0]);
   } catch (const Failure& failure) {
     std::cerr << "dovadez: " << failure.message << '\n';
     return kFailed;
