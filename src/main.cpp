@@ -1,6 +1,6 @@
-// The grendara program: reads the command line, sets up the platform on the
-// window or headless backend, runs the game and writes what the run was asked
-// to leave behind (state dump, screenshot, trace).
+// The grendara program: reads the command line and the cipher setting, sets up
+// the platform on the window or headless backend, runs the game and writes
+// what the run was asked to leave behind (state dump, screenshot, trace).
 #include <sys/time.h>
 
 #include <ctime>
@@ -16,6 +16,7 @@
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
+#include "platform/settings.h"
 #ifdef GRENDARA_HAVE_WINDOW
 #include "platform/window/window_backend.h"
 #endif
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   if (script) platform.setKeyScript(std::move(*script));
 
   Game game(platform);
+  game.cipher = findSaveCipher(std::cerr);
   std::ofstream trace;
   if (options.trace) {
     trace.open(*options.trace, std::ios::binary | std::ios::trunc);

@@ -5,7 +5,6 @@
 #include <array>
 #include <vector>
 
-#include "facilities/save_cipher.h"
 #include "game/text_compare.h"
 #include "music/soundtrack.h"
 
@@ -84,26 +83,14 @@ void restartMusic(Game& game) {
 
 }  // namespace
 
-SaveCipher gameCipher() {
-  return SaveCipher{cipherProgram(), cipherKey()};
-}
-
 void saveGame(Game& game) {
-  saveGame(game, gameCipher());
-}
-
-void loadGame(Game& game) {
-  loadGame(game, gameCipher());
-}
-
-void saveGame(Game& game, const SaveCipher& cipher) {
   GameState& s = game.state;
   Platform& p = game.platform;
   p.midi().stopMusic();
   p.clearScreen();
   p.printText("What file to save to? Note: Will overwrite!", Ending::newline);
   s.saveFile = p.promptLine("? ");
-  const std::string problem = writeSaveFile(p, cipher, s);
+  const std::string problem = writeSaveFile(p, game.cipher, s);
   if (problem.empty()) {
     p.printText("Game Saved in ", Ending::stay);
     p.printText(s.saveFile, Ending::stay);
@@ -115,9 +102,10 @@ void saveGame(Game& game, const SaveCipher& cipher) {
   restartMusic(game);
 }
 
-void loadGame(Game& game, const SaveCipher& cipher) {
+void loadGame(Game& game) {
   GameState& s = game.state;
   Platform& p = game.platform;
+  const SaveCipher& cipher = game.cipher;
   p.midi().stopMusic();
   p.clearScreen();
   s.loadAnswer =

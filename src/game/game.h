@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 
 namespace grendara {
 
@@ -30,6 +31,8 @@ struct Game {
   long turn = 0;
   // Called just before each turn's key wait (the turn trace listens here).
   std::function<void(const Game&)> beforeKeyWait;
+  // How saved games are scrambled; settled before the program starts.
+  SaveCipher cipher;
 };
 
 }  // namespace grendara

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "facilities/facilities.h"
-#include "facilities/save_cipher.h"
 #include "game/state_json.h"
+#include "platform/settings.h"
 #include "support/run_game.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
@@ -49,6 +49,9 @@ constexpr Int16 GameState::*kFileOrder[18] = {
     &GameState::bombStock,
 };
 
+// The dovadez built with the game, with the key a run gets when nothing sets one.
+const SaveCipher kRealCipher{GRENDARA_DOVADEZ, std::string(kDefaultCipherKey)};
+
 // A save line as the game writes it: each number in the number form, the
 // first seventeen padded to their 14-column print zones.
 std::string saveLine(const std::vector<std::string>& numbers) {
@@ -76,6 +79,7 @@ class SaveGameTest : public testing::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
+    t.game.cipher = kRealCipher;
     startNewGame(t.game);
   }
 
@@ -92,17 +96,17 @@ class SaveGameTest : public testing::TempDirTest {
   }
 
   // The plain text of a scrambled file, read from a copy so the file stays as it is.
-  std::string unscrambled(const std::string& file) {
+  std::string unscrambled(const std::string& file, const std::string& key = kRealCipher.key) {
     const std::string copy = path(".copy");
     std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
-    t.platform.runCommand(GRENDARA_DOVADEZ, {cipherKey(), copy});
+    t.platform.runCommand(GRENDARA_DOVADEZ, {key, copy});
     std::string plain = slurp(copy);
     std::filesystem::remove(copy);
     return plain;
   }
 
   std::string scrambledFile(const std::string& name, const std::string& plain,
-                            const std::string& key = cipherKey()) {
+                            const std::string& key = kRealCipher.key) {
     const std::string file = path(name);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << plain;
     t.platform.runCommand(GRENDARA_DOVADEZ, {key, file});
@@ -119,6 +123,18 @@ class SaveGameTest : public testing::TempDirTest {
     EXPECT_EQ(requests[n - 1].code, MidiPlayer::kRequestPlay) << what;
     const std::string& track = requests[n - 2].path;
     EXPECT_TRUE(track == s.trackFile || track == s.trackFile + ".MID") << what << ": " << track;
+  }
+
+  // A run's keys: points from the cheat console, then three cells east onto
+  // the store at (48,27) and a save there to `file`.
+  static std::string savingKeys(const std::string& file) {
+    return testing::kToPlay + "~xwwfl pkp tkyb hnawfp\n1234\n" + "f666S\n" + file + "\n\n";
+  }
+
+  // A scripted run's key setting: `variable` as the environment's key and the
+  // test's own folder as the config home, so the tester's settings stay out.
+  std::vector<std::string> keyEnvironment(const std::string& variable) const {
+    return {std::string(kCipherKeyVariable) + "=" + variable, "XDG_CONFIG_HOME=" + path("config")};
   }
 
   testing::TestGame t;
@@ -213,22 +229,21 @@ TEST_F(SaveGameTest, AFailedLoadLeavesTheGameAndTheFileAsTheyWere) {
   tooLarge[5] = " 40000 ";
   std::vector<std::string> aWord = eighteen;
   aWord[9] = "x ";
-  const SaveCipher real = gameCipher();
   struct Case {
     const char* what;
     std::string file;
     SaveCipher cipher;
   } cases[] = {
-      {"a missing file", path("nowhere.sav"), real},
-      {"a file of five numbers", scrambledFile("five.sav", " 1  2  3  4  5 \r\n"), real},
-      {"a number past 16 bits", scrambledFile("large.sav", saveLine(tooLarge)), real},
-      {"a word among the numbers", scrambledFile("word.sav", saveLine(aWord)), real},
+      {"a missing file", path("nowhere.sav"), kRealCipher},
+      {"a file of five numbers", scrambledFile("five.sav", " 1  2  3  4  5 \r\n"), kRealCipher},
+      {"a number past 16 bits", scrambledFile("large.sav", saveLine(tooLarge)), kRealCipher},
+      {"a word among the numbers", scrambledFile("word.sav", saveLine(aWord)), kRealCipher},
       {"another key's file", scrambledFile("key.sav", saveLine(eighteen), "00000"),
-       SaveCipher{real.program, "99999"}},
-      {"a file never scrambled", path("plain.sav"), real},
-      {"no cipher found", good, SaveCipher{"", real.key}},
-      {"a cipher that cannot start", good, SaveCipher{path("no-dovadez"), real.key}},
-      {"a cipher that fails", good, SaveCipher{"false", real.key}},
+       SaveCipher{kRealCipher.program, "99999"}},
+      {"a file never scrambled", path("plain.sav"), kRealCipher},
+      {"no cipher found", good, SaveCipher{"", kRealCipher.key}},
+      {"a cipher that cannot start", good, SaveCipher{path("no-dovadez"), kRealCipher.key}},
+      {"a cipher that fails", good, SaveCipher{"false", kRealCipher.key}},
   };
   std::ofstream(path("plain.sav"), std::ios::binary) << saveLine(eighteen);
   for (const Case& c : cases) {
@@ -239,7 +254,8 @@ TEST_F(SaveGameTest, AFailedLoadLeavesTheGameAndTheFileAsTheyWere) {
     const bool existed = std::filesystem::exists(c.file);
     const std::string bytes = existed ? slurp(c.file) : "";
     t.keys("y\n" + c.file + "\n\n");
-    loadGame(t.game, c.cipher);
+    t.game.cipher = c.cipher;
+    loadGame(t.game);
     EXPECT_EQ(gameValues(s), before) << c.what;
     EXPECT_EQ(text(4, 1, 24), "Could not load that game") << c.what;
     EXPECT_EQ(std::filesystem::exists(c.file), existed) << c.what;
@@ -257,18 +273,19 @@ TEST_F(SaveGameTest, AFailedSaveSaysSoInsteadOfGameSaved) {
     SaveCipher cipher;
     const char* message;
   } cases[] = {
-      {"a folder that does not exist", path("no/such/folder.sav"), gameCipher(),
+      {"a folder that does not exist", path("no/such/folder.sav"), kRealCipher,
        "Game not saved: could not write that file."},
-      {"no cipher found", path("a.sav"), SaveCipher{"", cipherKey()},
+      {"no cipher found", path("a.sav"), SaveCipher{"", kRealCipher.key},
        "Game not saved: the dovadez cipher utility is missing."},
-      {"a cipher that fails", path("b.sav"), SaveCipher{"false", cipherKey()},
+      {"a cipher that fails", path("b.sav"), SaveCipher{"false", kRealCipher.key},
        "Game not saved: the dovadez cipher utility failed."},
   };
   for (const Case& c : cases) {
     startNewGame(t.game);
     const std::string before = gameValues(s);
     t.keys(c.file + "\n\n");
-    saveGame(t.game, c.cipher);
+    t.game.cipher = c.cipher;
+    saveGame(t.game);
     const std::string message = c.message;
     EXPECT_EQ(text(3, 1, message.size()), message) << c.what;
     EXPECT_EQ(gameValues(s), before) << c.what;
@@ -279,10 +296,8 @@ TEST_F(SaveGameTest, AFailedSaveSaysSoInsteadOfGameSaved) {
 }
 
 TEST_F(SaveGameTest, TheGameFindsDovadezBesideItselfInAScriptedRun) {
-  // Points from the cheat console, then three cells east onto the store at (48,27).
   const std::string file = path("run.sav");
-  const std::string points = "~xwwfl pkp tkyb hnawfp\n1234\n";
-  const auto saving = runGame(testing::kToPlay + points + "f666S\n" + file + "\n\n");
+  const auto saving = runGame(savingKeys(file), {}, true, nullptr, keyEnvironment(""));
   ASSERT_EQ(saving.status, 0) << saving.errors;
   const std::string saved = slurp(saving.state());
   EXPECT_EQ(jsonNumber(saved, "mapX"), 47);
@@ -291,12 +306,36 @@ TEST_F(SaveGameTest, TheGameFindsDovadezBesideItselfInAScriptedRun) {
   EXPECT_EQ(slurp(file).find("1234"), std::string::npos);  // scrambled on disk
   EXPECT_NE(unscrambled(file).find(" 1234 "), std::string::npos);
 
-  const auto loading = runGame(testing::kToPlay + "f666L\ny\n" + file + "\n\n");
+  const auto loading = runGame(testing::kToPlay + "f666L\ny\n" + file + "\n\n", {}, true, nullptr,
+                               keyEnvironment(""));
   ASSERT_EQ(loading.status, 0) << loading.errors;
   const std::string loaded = slurp(loading.state());
   EXPECT_EQ(jsonNumber(loaded, "bearPoints"), 1234);
   EXPECT_EQ(jsonNumber(loaded, "mapX"), 47);
   EXPECT_EQ(jsonNumber(loaded, "mapY"), 27);
+}
+
+TEST_F(SaveGameTest, AScriptedRunTakesItsKeyFromTheEnvironmentElseTheSettingsFile) {
+  std::filesystem::create_directories(path("config/grendara"));
+  std::ofstream(path("config/grendara/settings")) << "cipher-key = 24680\n";
+  struct Case {
+    const char* what;
+    const char* environment;
+    const char* key;
+    const char* errors;
+  } cases[] = {
+      {"the environment wins", "13579", "13579", ""},
+      {"an empty environment value leaves it to the file", "", "24680", ""},
+      {"a bad environment value warns once and falls to the file", "1357", "24680",
+       "grendara: ignoring GRENDARA_CIPHER_KEY: the key must be five digits\n"},
+  };
+  const std::string file = path("run.sav");
+  for (const Case& c : cases) {
+    const auto run = runGame(savingKeys(file), {}, true, nullptr, keyEnvironment(c.environment));
+    ASSERT_EQ(run.status, 0) << c.what << ": " << run.errors;
+    EXPECT_EQ(run.errors, c.errors) << c.what;
+    EXPECT_NE(unscrambled(file, c.key).find(" 1234 "), std::string::npos) << c.what;
+  }
 }
 
 }  // namespace

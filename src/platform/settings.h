@@ -1,5 +1,5 @@
-// The save-file cipher: the game's one setting, its five-digit key, and where
-// the dovadez utility that scrambles the save files is found.
+// The save-file cipher, settled once at start-up: the game's one setting, its
+// five-digit key, and where the dovadez utility that scrambles saves is found.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,13 @@
 #include <string_view>
 
 namespace grendara {
+
+// How a save file is scrambled: the dovadez program (empty when it was not
+// found) and the key it is given.
+struct SaveCipher {
+  std::string program;
+  std::string key;
+};
 
 // The key when neither the environment nor the settings file names one.
 inline constexpr std::string_view kDefaultCipherKey = "27182";
@@ -32,15 +39,13 @@ std::optional<std::string> cipherKeyLine(std::string_view settingsText);
 std::string chooseCipherKey(const char* environmentValue, const std::filesystem::path& settingsFile,
                             std::ostream& warnings);
 
-// The run's key, read from the process environment and settings file the
-// first time it is asked for; warnings go to standard error once.
-const std::string& cipherKey();
-
 // dovadez beside `ownExecutable` first, else in the first directory of
 // `searchPath` (a PATH value) that has it; empty when none does.
 std::string findCipherProgram(const std::filesystem::path& ownExecutable, const char* searchPath);
 
-// The dovadez this run uses: beside the running program, else on PATH.
-std::string cipherProgram();
+// The run's cipher, from the process itself: the key from the environment,
+// the settings file under the config home, or the default (any warning on
+// `warnings`), and the dovadez beside the running program, else on PATH.
+SaveCipher findSaveCipher(std::ostream& warnings);
 
 }  // namespace grendara

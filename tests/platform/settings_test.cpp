@@ -1,6 +1,6 @@
 // The cipher key setting (environment, settings file, default) and where the
 // game looks for dovadez.
-#include "facilities/save_cipher.h"
+#include "platform/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -128,7 +128,8 @@ TEST_F(CipherProgramTest, OnlyAnExecutableFileCounts) {
 }
 
 TEST(CipherProgram, TheRunningProgramFindsTheDovadezBuiltBesideIt) {
-  const std::string found = cipherProgram();
+  std::ostringstream warnings;
+  const std::string found = findSaveCipher(warnings).program;
   ASSERT_FALSE(found.empty());
   EXPECT_TRUE(std::filesystem::equivalent(found, GRENDARA_DOVADEZ));
 }

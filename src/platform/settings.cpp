@@ -1,12 +1,12 @@
 // Reading the cipher key setting and finding the dovadez utility.
-#include "facilities/save_cipher.h"
+#include "platform/settings.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 
 namespace grendara {
@@ -78,13 +78,6 @@ std::string chooseCipherKey(const char* environmentValue, const std::filesystem:
   return std::string(kDefaultCipherKey);
 }
 
-const std::string& cipherKey() {
-  static const std::string key = chooseCipherKey(
-      std::getenv(kCipherKeyVariable),
-      settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), std::cerr);
-  return key;
-}
-
 std::string findCipherProgram(const std::filesystem::path& ownExecutable, const char* searchPath) {
   if (!ownExecutable.empty()) {
     const auto beside = ownExecutable.parent_path() / kCipherProgramName;
@@ -103,10 +96,15 @@ std::string findCipherProgram(const std::filesystem::path& ownExecutable, const 
   return {};
 }
 
-std::string cipherProgram() {
+SaveCipher findSaveCipher(std::ostream& warnings) {
+  SaveCipher cipher;
   std::error_code ec;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return findCipherProgram(ec ? std::filesystem::path() : self, std::getenv("PATH"));
+  cipher.program = findCipherProgram(ec ? std::filesystem::path() : self, std::getenv("PATH"));
+  cipher.key = chooseCipherKey(
+      std::getenv(kCipherKeyVariable),
+      settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), warnings);
+  return cipher;
 }
 
 }  // namespace grendara
