@@ -78,19 +78,15 @@ std::string chooseCipherKey(const char* environmentValue, const std::filesystem:
   return std::string(kDefaultCipherKey);
 }
 
-std::string findCipherProgram(const std::filesystem::path& ownExecutable, const char* searchPath) {
-  if (!ownExecutable.empty()) {
-    const auto beside = ownExecutable.parent_path() / kCipherProgramName;
-    if (isProgram(beside)) return beside.string();
-  }
-  std::string_view rest = searchPath ? searchPath : "";
-  while (!rest.empty()) {
-    const auto colon = rest.find(':');
-    const std::string_view directory = rest.substr(0, colon);
-    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    // An empty entry would mean the current directory: not a place to take a program from.
+std::string findCipherProgram(const std::filesystem::path& ownExecutable,
+                              const std::filesystem::path& installDirectory) {
+  // Never from PATH: a program planted earlier on the path would run with the
+  // player's rights at every save.
+  for (const std::filesystem::path& directory :
+       {ownExecutable.empty() ? std::filesystem::path() : ownExecutable.parent_path(),
+        installDirectory}) {
     if (directory.empty()) continue;
-    const auto candidate = std::filesystem::path(directory) / kCipherProgramName;
+    const auto candidate = directory / kCipherProgramName;
     if (isProgram(candidate)) return candidate.string();
   }
   return {};
@@ -100,7 +96,7 @@ SaveCipher findSaveCipher(std::ostream& warnings) {
   SaveCipher cipher;
   std::error_code ec;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  cipher.program = findCipherProgram(ec ? std::filesystem::path() : self, std::getenv("PATH"));
+  cipher.program = findCipherProgram(ec ? std::filesystem::path() : self, GRENDARA_INSTALL_BINDIR);
   cipher.key = chooseCipherKey(
       std::getenv(kCipherKeyVariable),
       settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), warnings);

@@ -39,13 +39,15 @@ std::optional<std::string> cipherKeyLine(std::string_view settingsText);
 std::string chooseCipherKey(const char* environmentValue, const std::filesystem::path& settingsFile,
                             std::ostream& warnings);
 
-// dovadez beside `ownExecutable` first, else in the first directory of
-// `searchPath` (a PATH value) that has it; empty when none does.
-std::string findCipherProgram(const std::filesystem::path& ownExecutable, const char* searchPath);
+// dovadez beside `ownExecutable` first, else in the game's install directory;
+// empty when neither has it. PATH is never searched.
+std::string findCipherProgram(const std::filesystem::path& ownExecutable,
+                              const std::filesystem::path& installDirectory);
 
 // The run's cipher, from the process itself: the key from the environment,
 // the settings file under the config home, or the default (any warning on
-// `warnings`), and the dovadez beside the running program, else on PATH.
+// `warnings`), and the dovadez beside the running program, else where the
+// game installs it.
 SaveCipher findSaveCipher(std::ostream& warnings);
 
 }  // namespace grendara

@@ -4,6 +4,7 @@
 #include "facilities/save_game.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,31 @@ TEST_F(SaveGameTest, TheGameFindsDovadezBesideItselfInAScriptedRun) {
   EXPECT_EQ(jsonNumber(loaded, "bearPoints"), 1234);
   EXPECT_EQ(jsonNumber(loaded, "mapX"), 47);
   EXPECT_EQ(jsonNumber(loaded, "mapY"), 27);
+}
+
+TEST_F(SaveGameTest, ADovadezOnThePathIsNeverRun) {
+  // The game alone in a folder, and a program named dovadez first on PATH
+  // that would leave a mark if it ever ran.
+  std::filesystem::create_directories(path("game"));
+  std::filesystem::create_directories(path("bin"));
+  std::filesystem::copy_file(GRENDARA_BINARY, path("game/grendara"));
+  std::ofstream(path("bin/dovadez")) << "#!/bin/sh\ntouch '" << path("ran") << "'\n";
+  ::chmod(path("bin/dovadez").c_str(), 0755);
+  testing::Run run = testing::prepareRun(savingKeys(path("run.sav")));
+  std::vector<std::string> args{path("game/grendara"), "--headless", "--keys",
+                                (run.dir / "keys.txt").string()};
+  const auto outputs = testing::outputArguments(run);
+  args.insert(args.end(), outputs.begin(), outputs.end());
+  auto environment = keyEnvironment("");
+  environment.push_back("PATH=" + path("bin") + ":" + std::getenv("PATH"));
+  const std::string errors = (run.dir / "stderr.txt").string();
+  EXPECT_EQ(testing::waitForExit(testing::spawnProgram(args, testing::childEnvironment(environment),
+                                                       "/dev/null", errors)),
+            0)
+      << slurp(errors);
+  EXPECT_FALSE(std::filesystem::exists(path("ran")));
+  // Without its cipher the game writes nothing rather than a plain file.
+  EXPECT_FALSE(std::filesystem::exists(path("run.sav")));
 }
 
 TEST_F(SaveGameTest, AScriptedRunTakesItsKeyFromTheEnvironmentElseTheSettingsFile) {

@@ -107,24 +107,21 @@ class CipherProgramTest : public TempDirTest {
   }
 };
 
-TEST_F(CipherProgramTest, DovadezBesideTheGameComesBeforeThePath) {
+TEST_F(CipherProgramTest, DovadezBesideTheGameComesBeforeTheInstallDirectory) {
   const std::string beside = program("game/dovadez", 0755);
-  const std::string onPath = program("bin/dovadez", 0755);
-  const std::string searchPath = path("empty") + ":" + path("bin");
-  EXPECT_EQ(findCipherProgram(path("game/grendara"), searchPath.c_str()), beside);
-  EXPECT_EQ(findCipherProgram(path("elsewhere/grendara"), searchPath.c_str()), onPath);
-  EXPECT_EQ(findCipherProgram("", searchPath.c_str()), onPath);
+  const std::string installed = program("usr/bin/dovadez", 0755);
+  EXPECT_EQ(findCipherProgram(path("game/grendara"), path("usr/bin")), beside);
+  EXPECT_EQ(findCipherProgram(path("elsewhere/grendara"), path("usr/bin")), installed);
+  EXPECT_EQ(findCipherProgram("", path("usr/bin")), installed);
+  EXPECT_EQ(findCipherProgram(path("elsewhere/grendara"), ""), "");
 }
 
 TEST_F(CipherProgramTest, OnlyAnExecutableFileCounts) {
   program("game/dovadez", 0644);
   std::filesystem::create_directories(path("dirs/dovadez"));
-  const std::string onPath = program("bin/dovadez", 0755);
-  EXPECT_EQ(findCipherProgram(path("game/grendara"), path("bin").c_str()), onPath);
-  // Empty entries of PATH are passed over rather than read as the current directory.
-  const std::string searchPath = "::" + path("dirs") + ":";
-  EXPECT_EQ(findCipherProgram(path("game/grendara"), searchPath.c_str()), "");
-  EXPECT_EQ(findCipherProgram(path("game/grendara"), nullptr), "");
+  EXPECT_EQ(findCipherProgram(path("game/grendara"), path("dirs")), "");
+  const std::string installed = program("bin/dovadez", 0755);
+  EXPECT_EQ(findCipherProgram(path("game/grendara"), path("bin")), installed);
 }
 
 TEST(CipherProgram, TheRunningProgramFindsTheDovadezBuiltBesideIt) {
