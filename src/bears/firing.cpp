@@ -2,46 +2,39 @@
 #include "bears/firing.h"
 
 #include "bears/weapons.h"
+#include "platform/colours.h"
 
 namespace grendara {
+namespace {
 
 using S = GameState;
 
-const SplatterPattern kSplatterKind7{&S::bearEX, &S::bearEY, 100, 300, 0, 100, 0, -200};
-const SplatterPattern kSplatterKind6{&S::bearAX, &S::bearAY, 100, 109, -74, 90, -35, -200};
-const SplatterPattern kSplatterKind5{&S::bearDX, &S::bearDY, 200, 174, -3, 150, 0, -500};
-const SplatterPattern kSplatterKind4{&S::bearCX, &S::bearCY, 100, 50, -25, 30, -20, -200};
-const SplatterPattern kSplatterKinds2And3{&S::bearBX, &S::bearBY, 100, 109, -74, 90, -35, -200};
-const SplatterPattern kSplatterKind1{&S::bearAX, &S::bearAY, 100, 135, 64, 100, -70, -200};
-
-namespace {
-
-// One row of the hit table: a box around an anchor, what else it needs, the
-// odds and the points.
+// One row of the hit table: a box around the anchor of a kind's row, what
+// else it needs, the odds and the points; a kill is covered by that row's
+// splatter.
 struct HitTest {
-  Int16 S::*anchorX;
-  Int16 S::*anchorY;
+  int kind;
   int left, right, top, bottom;  // box bounds relative to the anchor, included
-  int needsKind;                 // 0: the box alone decides
+  bool needsKindInView;          // false: the box alone decides
   bool rolls;                    // false: every shot in the box kills
   int divisorOffset;             // divisor = hitOddsBase - gunPower + this
   int points;
-  const SplatterPattern* splatter;
 };
 
-// Boxes whose anchor is still in the view score even when another kind (or
-// none) is named in view: a parked anchor is what keeps them quiet.
-const HitTest kHitTests[] = {
-    {&S::bearEX, &S::bearEY, 0, 300, 0, 100, 7, true, 25, 100, &kSplatterKind7},
-    {&S::bearAX, &S::bearAY, -74, 85, -35, 55, 6, true, 2, 7, &kSplatterKind6},
-    {&S::bearDX, &S::bearDY, -2, 172, 1, 150, 0, true, 14, 30, &kSplatterKind5},
-    {&S::bearCX, &S::bearCY, -25, 25, -20, 10, 0, false, 0, 2, &kSplatterKind4},
-    {&S::bearBX, &S::bearBY, -74, 85, -35, 55, 0, true, -2, 3, &kSplatterKinds2And3},
-    {&S::bearAX, &S::bearAY, 65, 135, -70, 30, 0, true, 0, 5, &kSplatterKind1},
+// Tested in this order. Boxes whose anchor is still in the view score even
+// when another kind (or none) is named in view: a parked anchor is what keeps
+// them quiet. Kind 2's row stands for kind 3 too: one anchor, one splatter.
+constexpr HitTest kHitTests[] = {
+    {7, 0, 300, 0, 100, true, true, 25, 100},   // 1: the mutant space bear
+    {6, -74, 85, -35, 55, true, true, 2, 7},    // 2: the grey bear
+    {5, -2, 172, 1, 150, false, true, 14, 30},  // 3: the huge white bear
+    {4, -25, 25, -20, 10, false, false, 0, 2},  // 4: the small bear
+    {2, -74, 85, -35, 55, false, true, -2, 3},  // 5: the black and the spotted bear
+    {1, 65, 135, -70, 30, false, true, 0, 5},   // 6: the standing bear
 };
 
-bool inside(const S& s, const HitTest& t) {
-  const int x = s.*t.anchorX, y = s.*t.anchorY;
+bool inside(const S& s, const Anchor& anchor, const HitTest& t) {
+  const int x = s.*anchor.x, y = s.*anchor.y;
   return s.aimX >= x + t.left && s.aimX <= x + t.right && s.aimY >= y + t.top &&
          s.aimY <= y + t.bottom;
 }
@@ -63,7 +56,7 @@ Next rocketShot(Game& game) {
   S& s = game.state;
   s.bearKind = 0;
   s.bearPoints += 2;
-  for (int r = 1; r <= 500; r += 3) game.platform.drawEllipse(s.aimX, s.aimY, r, 4);
+  for (int r = 1; r <= 500; r += 3) game.platform.drawEllipse(s.aimX, s.aimY, r, colour::red);
   s.cooldownLeft = s.fireDelay;
   s.ammo -= 1;
   return Next::turnCycle;
@@ -72,8 +65,9 @@ Next rocketShot(Game& game) {
 void resolveHits(Game& game) {
   S& s = game.state;
   for (const HitTest& test : kHitTests) {
-    if (!inside(s, test)) continue;
-    if (test.needsKind != 0 && s.bearKind != test.needsKind) continue;
+    const BearKind& kind = *findKind(test.kind);
+    if (!inside(s, kind.anchor, test)) continue;
+    if (test.needsKindInView && s.bearKind != test.kind) continue;
     if (test.rolls) {
       const Int16 divisor = s.hitOddsBase - s.gunPower + test.divisorOffset;
       s.hitRoll = game.platform.rollDie(divisor);
@@ -81,42 +75,31 @@ void resolveHits(Game& game) {
     }
     s.bearPoints += test.points;
     s.bearKind = 0;
-    killSplatter(game, *test.splatter);
+    killSplatter(game, kind);
   }
 }
 
-void killSplatter(Game& game, const SplatterPattern& pattern) {
+void killSplatter(Game& game, const BearKind& kind) {
   S& s = game.state;
   Platform& p = game.platform;
-  for (int i = 0; i < pattern.elements; ++i) {
-    const int xo = p.rollDie(pattern.xDie) + pattern.xOffset;
-    const int yo = p.rollDie(pattern.yDie) + pattern.yOffset;
-    const int x = s.*pattern.anchorX + xo, y = s.*pattern.anchorY + yo;
-    p.drawEllipse(x, y, 30.0, 4);
-    p.floodFill(x, y, 4, 4);
+  const Splatter& splatter = kind.splatter;
+  for (int i = 0; i < splatter.discs; ++i) {
+    const int xo = roll(p, splatter.x);
+    const int yo = roll(p, splatter.y);
+    figures::draw(p, {figures::disc(xo, yo, 30.0), colour::red},
+                  {s.*kind.anchor.x, s.*kind.anchor.y});
   }
-  s.*pattern.anchorX = pattern.parkedAt;
-  s.*pattern.anchorY = pattern.parkedAt;
+  s.*kind.anchor.x = splatter.parkedAt;
+  s.*kind.anchor.y = splatter.parkedAt;
 }
 
 void autoKillStep(Game& game) {
   S& s = game.state;
-  switch (s.bearKind) {
-    case 1:
-    case 4:
-    case 5:
-    case 6:
-      // Kinds 4 and 5 go down under kind 1's splatter too; their own anchors stay.
-      killSplatter(game, kSplatterKind1);
-      s.bearKind = 0;
-      break;
-    case 2:
-    case 3:
-      killSplatter(game, kSplatterKinds2And3);
-      s.bearKind = 0;
-      break;
-    default:
-      break;  // no bear, or the mutant space bear, which this cheat cannot touch
+  const BearKind* kind = findKind(s.bearKind);
+  // No bear, or the mutant space bear, which this cheat cannot touch, stays.
+  if (kind && kind->autoKillUnder != 0) {
+    killSplatter(game, *findKind(kind->autoKillUnder));
+    s.bearKind = 0;
   }
   crosshairJolt(game);
 }

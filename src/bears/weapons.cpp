@@ -2,17 +2,12 @@
 #include "bears/weapons.h"
 
 #include "game/anchors.h"
+#include "game/figures.h"
+#include "platform/colours.h"
 
 namespace grendara {
-namespace {
 
-// A filled disc: the outline, then a fill up to it in the same colour.
-void disc(Platform& p, int x, int y, double radius, int colour) {
-  p.drawEllipse(x, y, radius, colour);
-  p.floodFill(x, y, colour, colour);
-}
-
-}  // namespace
+using namespace colour;
 
 Next afterShot(Game& game) {
   GameState& s = game.state;
@@ -30,36 +25,36 @@ void flamethrowerBurst(Game& game) {
   const GameState& s = game.state;
   Platform& p = game.platform;
   for (int i = 0; i < 50; ++i) {
-    for (int colour : {14, 4}) {
+    for (int colour : {yellow, red}) {
       const int xo = p.rollDie(100);
       const int yo = p.rollDie(50);
-      disc(p, s.aimX + xo - 50, s.aimY + yo - 25, 10.0, colour);
+      figures::draw(p, {figures::disc(xo - 50, yo - 25, 10.0), colour}, {s.aimX, s.aimY});
     }
   }
 }
 
 void plasmaRings(Game& game) {
   const GameState& s = game.state;
-  for (int r = 20; r >= 2; r -= 2) game.platform.drawEllipse(s.aimX, s.aimY, r, 1);
-  for (int r = 19; r >= 1; r -= 2) game.platform.drawEllipse(s.aimX, s.aimY, r, 9);
+  for (int r = 20; r >= 2; r -= 2) game.platform.drawEllipse(s.aimX, s.aimY, r, blue);
+  for (int r = 19; r >= 1; r -= 2) game.platform.drawEllipse(s.aimX, s.aimY, r, lightBlue);
 }
 
 void muzzleFlash(Game& game) {
   Platform& p = game.platform;
-  p.setColors(0, 14);
+  p.setColors(black, yellow);
   // The plasma gun's flash stays a little longer.
   p.spendTime(game.state.hasPlasma == 1 ? p.pacing().muzzleFlashPlasma : p.pacing().muzzleFlash);
-  p.setColors(15, 0);
+  p.setColors(white, black);
 }
 
 void infernoBlast(Game& game) {
   GameState& s = game.state;
   Platform& p = game.platform;
   for (int i = 0; i < 300; ++i) {
-    for (int colour : {14, 4}) {
+    for (int colour : {yellow, red}) {
       const int x = p.rollDie(640);
       const int y = p.rollDie(150);
-      disc(p, x, y, 20.0, colour);
+      figures::draw(p, {figures::disc(x, y, 20.0), colour});
     }
   }
   resetAnchors(s);

@@ -2,29 +2,28 @@
 // is bought with bear points, or the game is saved or loaded.
 #include "facilities/facilities.h"
 #include "facilities/save_game.h"
+#include "game/figures.h"
 #include "game/text_compare.h"
+#include "platform/colours.h"
 #include "world/scene.h"
 
 namespace grendara {
 namespace {
 
-struct Box {
-  int x1, y1, x2, y2, colour;
-};
-
-struct Ball {
-  int x, y;
-  double radius;
-  int colour;
-};
+using namespace colour;
+using namespace figures;
 
 // The shopkeeper behind his counter: the counter band, then the figure.
-constexpr Box kStoreBoxes[] = {
-    {0, 130, 640, 200, 6},  {270, 80, 360, 129, 5}, {240, 80, 390, 90, 5},
-    {240, 80, 268, 110, 5}, {362, 80, 390, 110, 5},
+constexpr Step kStorePicture[] = {
+    {box(0, 130, 640, 200), brown},     // the counter band
+    {box(270, 80, 360, 129), magenta},  // body
+    {box(240, 80, 390, 90), magenta},   // top bar
+    {box(240, 80, 268, 110), magenta},  // left bar
+    {box(362, 80, 390, 110), magenta},  // right bar
+    {disc(254, 110, 13), yellow},       // left hand
+    {disc(376, 110, 13), yellow},       // right hand
+    {disc(315, 70, 35), yellow},        // head
 };
-// Two hands and the head, each filled from its centre up to its own outline.
-constexpr Ball kStoreBalls[] = {{254, 110, 13, 14}, {376, 110, 13, 14}, {315, 70, 35, 14}};
 
 constexpr const char* kSuperKeyLines[] = {
     "Congratulations, you have purchased the SUPER KEY!",
@@ -92,14 +91,6 @@ const Offer kOffers[] = {
      [](Game& g) { g.state.bombStock += 5; }},
 };
 
-void drawStore(Platform& p) {
-  for (const Box& b : kStoreBoxes) p.fillBox(b.x1, b.y1, b.x2, b.y2, b.colour);
-  for (const Ball& b : kStoreBalls) {
-    p.drawEllipse(b.x, b.y, b.radius, b.colour);
-    p.floodFill(b.x, b.y, b.colour);
-  }
-}
-
 void printMenu(Platform& p, const GameState& s) {
   p.locateText(19, 36);
   p.printText("GUN STORE", Ending::newline);
@@ -129,7 +120,7 @@ AfterVisit visitGunStore(Game& game) {
   s.health = s.armor;
   s.ammo = s.clipSize;
   p.clearScreen();
-  drawStore(p);
+  figures::draw(p, kStorePicture);
   printMenu(p, s);
   s.storeChoice = p.promptLine("What'll it be?");
 

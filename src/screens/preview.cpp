@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/figures.h"
 #include "platform/colours.h"
 
 namespace grendara {
 namespace {
 
 using namespace colour;
+using namespace figures;
 
 // The studio word TAVO in red across the top: from the centre the pen goes up
 // to the top edge and left to x 60; four condensed capitals, 6 pixels wide and
@@ -24,68 +26,25 @@ constexpr const char* kStudioLogo =
     " br36 bu10 d15 f2 d2 r1 u2 e2 u15"  // V
     " br32 r3 f1 d17 g1 l3 h1 u17 e1";   // O, with cut corners
 
-// The hero, part by part: each later part covers the ones before. Every fill
-// runs up to pixels of its own colour.
-enum class Stroke {
-  disc,    // an outline, then a fill from a point inside it
-  ring,    // the outline only
-  box,     // a filled rectangle
-  fillAt,  // a fill from a point
+// The hero, part by part: each later part covers the ones before.
+constexpr Step kHero[] = {
+    {discFilledFrom(120, 55, 20, 120, 60), yellow},  // head
+    {box(100, 70, 140, 100), magenta},               // body
+    {box(90, 75, 150, 85), magenta},                 // shoulders
+    {box(140, 75, 150, 90), magenta},                // right arm
+    {disc(145, 90, 5), yellow},                      // right hand
+    {box(87, 75, 93, 90), darkGrey},                 // left arm, raised
+    {disc(90, 80, 5), yellow},                       // left hand
+    {ring(90, 75, 5), darkGrey},                     // the eyepiece held in it
+    {fill(90, 74), darkGrey},                        // filled above its centre
+    {fill(90, 76), darkGrey},                        // and below
+    {disc(90, 75, 3), black},                        // its glass
+    {box(100, 100, 140, 110), blue},                 // belt and hips
+    {box(100, 100, 118, 125), blue},                 // left leg
+    {box(122, 100, 140, 125), blue},                 // right leg
 };
-struct HeroPart {
-  Stroke stroke;
-  int x, y;          // centre, first corner, or fill point
-  int radius;        // disc and ring
-  int x2, y2;        // the box's second corner
-  int fillX, fillY;  // where a disc is filled from
-  int colour;
-};
-constexpr HeroPart disc(int x, int y, int radius, int fillX, int fillY, int colour) {
-  return {Stroke::disc, x, y, radius, 0, 0, fillX, fillY, colour};
-}
-constexpr HeroPart ring(int x, int y, int radius, int colour) {
-  return {Stroke::ring, x, y, radius, 0, 0, 0, 0, colour};
-}
-constexpr HeroPart box(int x1, int y1, int x2, int y2, int colour) {
-  return {Stroke::box, x1, y1, 0, x2, y2, 0, 0, colour};
-}
-constexpr HeroPart fillAt(int x, int y, int colour) {
-  return {Stroke::fillAt, x, y, 0, 0, 0, 0, 0, colour};
-}
-
-constexpr HeroPart kHero[] = {
-    disc(120, 55, 20, 120, 60, yellow),  // head
-    box(100, 70, 140, 100, magenta),     // body
-    box(90, 75, 150, 85, magenta),       // shoulders
-    box(140, 75, 150, 90, magenta),      // right arm
-    disc(145, 90, 5, 145, 90, yellow),   // right hand
-    box(87, 75, 93, 90, darkGrey),       // left arm, raised
-    disc(90, 80, 5, 90, 80, yellow),     // left hand
-    ring(90, 75, 5, darkGrey),           // the eyepiece held in it
-    fillAt(90, 74, darkGrey),           fillAt(90, 76, darkGrey),
-    disc(90, 75, 3, 90, 75, black),  // its glass
-    box(100, 100, 140, 110, blue),   // belt and hips
-    box(100, 100, 118, 125, blue),   // left leg
-    box(122, 100, 140, 125, blue),   // right leg
-};
-
-void draw(Platform& p, const HeroPart& part) {
-  switch (part.stroke) {
-    case Stroke::disc:
-      p.drawEllipse(part.x, part.y, part.radius, part.colour);
-      p.floodFill(part.fillX, part.fillY, part.colour);
-      break;
-    case Stroke::ring:
-      p.drawEllipse(part.x, part.y, part.radius, part.colour);
-      break;
-    case Stroke::box:
-      p.fillBox(part.x, part.y, part.x2, part.y2, part.colour);
-      break;
-    case Stroke::fillAt:
-      p.floodFill(part.x, part.y, part.colour);
-      break;
-  }
-}
+// The glass of the eyepiece glows.
+constexpr Step kRedEye{disc(90, 75, 2), red};
 
 // One chevron of the title, the K that begins a word, filled yellow; `tipX`
 // is its point on the left. The second stands 110 pixels right of the first.
@@ -125,12 +84,9 @@ void showPreview(Platform& p) {
   p.setScreenMode(13);
   p.clearScreen();
   p.floodFill(1, 1, green);
-  for (const HeroPart& part : kHero) draw(p, part);
+  figures::draw(p, kHero);
   pause(p, 50000);
-
-  // The eyepiece glows red.
-  p.drawEllipse(90, 75, 2, red);
-  p.floodFill(90, 75, red);
+  figures::draw(p, kRedEye);
   pause(p, 50000);
 
   // Red discs all over; many centres fall off the screen.

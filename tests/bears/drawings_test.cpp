@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/music_device.h"
+#include "platform/colours.h"
 #include "support/pixel_count.h"
 #include "support/test_platform.h"
 #include "support/watching_backend.h"
@@ -22,8 +22,10 @@ using testing::countColour;
 using testing::TestGame;
 using testing::WatchingBackend;
 
-constexpr int kBlack = 0, kCyan = 3, kRed = 4, kBrown = 6, kDarkGrey = 8, kSky = 9, kLightRed = 12,
-              kYellow = 14, kWhite = 15;
+using namespace colour;
+
+// The sky the bears are drawn on.
+constexpr int kSky = lightBlue;
 
 // One pixel a correct drawing has, relative to the bear's anchor.
 struct PixelCheck {
@@ -50,7 +52,7 @@ void paintSky(Platform& p) {
   p.fillBox(0, 0, 639, 149, kSky);
 }
 int skyColourAt(int y) {
-  return y <= 149 ? kSky : kBlack;
+  return y <= 149 ? kSky : black;
 }
 
 // The smallest rectangle holding every pixel that differs from the plain sky.
@@ -84,78 +86,78 @@ TEST_F(BearPicture, StandingBearHasARedMouthWithWhiteAndYellowTeethAndBlackEyes)
   const int X = 200, Y = 100;
   draw(1, X, Y);
   const PixelCheck checks[] = {
-      {90, -50, kRed, "mouth, left column, between the rows of teeth"},
-      {110, -49, kRed, "mouth, right column"},
-      {96, -52, kRed, "mouth under the short yellow upper tooth"},
-      {106, -55, kRed, "mouth between the third and fourth upper teeth"},
-      {99, -46, kRed, "mouth between the first lower tooth and the yellow one"},
-      {89, -50, kBlack, "mouth rim, left"},
-      {100, -56, kBlack, "mouth rim, top"},
-      {112, -44, kBlack, "mouth rim, bottom right corner"},
-      {90, -55, kWhite, "first upper tooth"},
-      {93, -52, kWhite, "first upper tooth, its lowest row"},
-      {95, -55, kYellow, "yellow upper tooth"},
-      {98, -53, kYellow, "yellow upper tooth, its lower right corner"},
-      {104, -54, kWhite, "third upper tooth"},
-      {110, -51, kWhite, "long upper tooth at the right, its tip"},
-      {93, -45, kWhite, "first lower tooth"},
-      {97, -48, kWhite, "first lower tooth, its right edge"},
-      {100, -48, kYellow, "yellow lower tooth"},
-      {103, -45, kYellow, "yellow lower tooth, its right edge"},
-      {108, -46, kWhite, "last lower tooth"},
-      {90, -60, kBlack, "left eye"},
-      {87, -60, kBlack, "left eye, its left end"},
-      {86, -60, kBrown, "head just left of the left eye"},
-      {110, -60, kBlack, "right eye"},
-      {113, -60, kBlack, "right eye, its right end"},
-      {100, -70, kBrown, "top of the head"},
+      {90, -50, red, "mouth, left column, between the rows of teeth"},
+      {110, -49, red, "mouth, right column"},
+      {96, -52, red, "mouth under the short yellow upper tooth"},
+      {106, -55, red, "mouth between the third and fourth upper teeth"},
+      {99, -46, red, "mouth between the first lower tooth and the yellow one"},
+      {89, -50, black, "mouth rim, left"},
+      {100, -56, black, "mouth rim, top"},
+      {112, -44, black, "mouth rim, bottom right corner"},
+      {90, -55, white, "first upper tooth"},
+      {93, -52, white, "first upper tooth, its lowest row"},
+      {95, -55, yellow, "yellow upper tooth"},
+      {98, -53, yellow, "yellow upper tooth, its lower right corner"},
+      {104, -54, white, "third upper tooth"},
+      {110, -51, white, "long upper tooth at the right, its tip"},
+      {93, -45, white, "first lower tooth"},
+      {97, -48, white, "first lower tooth, its right edge"},
+      {100, -48, yellow, "yellow lower tooth"},
+      {103, -45, yellow, "yellow lower tooth, its right edge"},
+      {108, -46, white, "last lower tooth"},
+      {90, -60, black, "left eye"},
+      {87, -60, black, "left eye, its left end"},
+      {86, -60, brown, "head just left of the left eye"},
+      {110, -60, black, "right eye"},
+      {113, -60, black, "right eye, its right end"},
+      {100, -70, brown, "top of the head"},
       {100, -71, kSky, "above the head"},
-      {0, -40, kBrown, "left hand"},
-      {200, -30, kBrown, "right hand"},
+      {0, -40, brown, "left hand"},
+      {200, -30, brown, "right hand"},
       {-1, -35, kSky, "left of the left hand"},
       {201, -35, kSky, "right of the right hand"},
-      {100, 0, kBrown, "bottom of the body"},
+      {100, 0, brown, "bottom of the body"},
       {100, 5, kSky, "between the legs"},
-      {70, 30, kBrown, "left foot"},
-      {130, 30, kBrown, "right foot"},
+      {70, 30, brown, "left foot"},
+      {130, 30, brown, "right foot"},
       {100, 31, kSky, "below the feet"},
   };
   expectPixels(X, Y, checks);
   // The mouth box: 231 pixels, 112 of them teeth (84 white, 28 yellow).
-  EXPECT_EQ(count(kRed, X + 90, Y - 55, X + 110, Y - 45), 119);
-  EXPECT_EQ(count(kWhite, X + 90, Y - 55, X + 110, Y - 45), 84);
-  EXPECT_EQ(count(kYellow, X + 90, Y - 55, X + 110, Y - 45), 28);
+  EXPECT_EQ(count(red, X + 90, Y - 55, X + 110, Y - 45), 119);
+  EXPECT_EQ(count(white, X + 90, Y - 55, X + 110, Y - 45), 84);
+  EXPECT_EQ(count(yellow, X + 90, Y - 55, X + 110, Y - 45), 28);
 }
 
 TEST_F(BearPicture, BlackFrontBearHasAGreyHeadRimAndRedInnerEars) {
   const int X = 320, Y = 90;
   draw(2, X, Y);
   const PixelCheck checks[] = {
-      {5, 20, kBlack, "body below the head"},
-      {-72, 0, kBlack, "body beside the left limb"},
-      {84, 0, kBlack, "right end of the body"},
+      {5, 20, black, "body below the head"},
+      {-72, 0, black, "body beside the left limb"},
+      {84, 0, black, "right end of the body"},
       {85, 0, kSky, "right of the body"},
       {-75, 0, kSky, "left of the body"},
-      {-70, 55, kBlack, "left limb, its bottom left corner"},
-      {80, 55, kBlack, "right limb, its bottom right corner"},
+      {-70, 55, black, "left limb, its bottom left corner"},
+      {80, 55, black, "right limb, its bottom right corner"},
       {5, 40, kSky, "between the limbs under the body"},
-      {45, -15, kDarkGrey, "head rim, right end"},
-      {-35, -15, kDarkGrey, "head rim, left end"},
-      {5, -32, kDarkGrey, "head rim, top"},
-      {5, 2, kDarkGrey, "head rim, bottom"},
-      {-15, -32, kLightRed, "left inner ear"},
-      {25, -32, kLightRed, "right inner ear"},
-      {-23, -32, kBlack, "left ear, its outer end"},
-      {-15, -35, kBlack, "top of the left ear"},
+      {45, -15, darkGrey, "head rim, right end"},
+      {-35, -15, darkGrey, "head rim, left end"},
+      {5, -32, darkGrey, "head rim, top"},
+      {5, 2, darkGrey, "head rim, bottom"},
+      {-15, -32, lightRed, "left inner ear"},
+      {25, -32, lightRed, "right inner ear"},
+      {-23, -32, black, "left ear, its outer end"},
+      {-15, -35, black, "top of the left ear"},
       {-15, -36, kSky, "above the left ear"},
-      {33, -32, kBlack, "right ear, its outer end"},
-      {-14, -20, kDarkGrey, "left eye"},
-      {-10, -20, kBlack, "left pupil"},
-      {24, -20, kDarkGrey, "right eye"},
-      {20, -20, kBlack, "right pupil"},
-      {5, -13, kBlack, "nose"},
-      {5, -6, kBrown, "muzzle below the nose"},
-      {-8, -10, kBrown, "muzzle, left part"},
+      {33, -32, black, "right ear, its outer end"},
+      {-14, -20, darkGrey, "left eye"},
+      {-10, -20, black, "left pupil"},
+      {24, -20, darkGrey, "right eye"},
+      {20, -20, black, "right pupil"},
+      {5, -13, black, "nose"},
+      {5, -6, brown, "muzzle below the nose"},
+      {-8, -10, brown, "muzzle, left part"},
   };
   expectPixels(X, Y, checks);
 }
@@ -164,74 +166,74 @@ TEST_F(BearPicture, SpottedFrontBearHasBlackPawsAnEyePatchOnTheRightAndBlackSpot
   const int X = 320, Y = 90;
   draw(3, X, Y);
   const PixelCheck checks[] = {
-      {-45, 39, kWhite, "left limb just above its paw"},
-      {55, 44, kWhite, "right limb just above its paw, five rows lower than the left"},
-      {55, 40, kWhite, "right limb beside the top of the left paw"},
-      {20, -17, kBlack, "patch just below the right eye"},
-      {30, -20, kBlack, "patch right of the right eye"},
-      {-10, -17, kWhite, "head just below the left eye: no patch there"},
-      {-20, -20, kWhite, "head left of the left eye"},
-      {-14, -20, kDarkGrey, "left eye"},
-      {24, -20, kDarkGrey, "right eye, drawn over the patch"},
-      {20, -20, kBlack, "right pupil"},
-      {5, 19, kBlack, "middle of the big spot on the belly"},
-      {-30, 16, kBlack, "middle of the spot on the left"},
-      {-65, 16, kBlack, "left spot, its left end"},
-      {-67, 16, kWhite, "left limb beside the left spot"},
-      {60, 0, kBlack, "small spot on the right limb"},
-      {76, 0, kWhite, "right limb beside the small spot"},
-      {-74, 0, kWhite, "left end of the body"},
-      {84, 0, kWhite, "right end of the body"},
+      {-45, 39, white, "left limb just above its paw"},
+      {55, 44, white, "right limb just above its paw, five rows lower than the left"},
+      {55, 40, white, "right limb beside the top of the left paw"},
+      {20, -17, black, "patch just below the right eye"},
+      {30, -20, black, "patch right of the right eye"},
+      {-10, -17, white, "head just below the left eye: no patch there"},
+      {-20, -20, white, "head left of the left eye"},
+      {-14, -20, darkGrey, "left eye"},
+      {24, -20, darkGrey, "right eye, drawn over the patch"},
+      {20, -20, black, "right pupil"},
+      {5, 19, black, "middle of the big spot on the belly"},
+      {-30, 16, black, "middle of the spot on the left"},
+      {-65, 16, black, "left spot, its left end"},
+      {-67, 16, white, "left limb beside the left spot"},
+      {60, 0, black, "small spot on the right limb"},
+      {76, 0, white, "right limb beside the small spot"},
+      {-74, 0, white, "left end of the body"},
+      {84, 0, white, "right end of the body"},
       {-75, 0, kSky, "left of the body"},
-      {5, -33, kWhite, "top of the body, above the head rim"},
+      {5, -33, white, "top of the body, above the head rim"},
       {5, -34, kSky, "above the body"},
-      {5, -32, kDarkGrey, "head rim, top"},
-      {-15, -32, kLightRed, "left inner ear"},
-      {-23, -32, kBlack, "left ear, its outer end"},
-      {5, -6, kBrown, "muzzle"},
+      {5, -32, darkGrey, "head rim, top"},
+      {-15, -32, lightRed, "left inner ear"},
+      {-23, -32, black, "left ear, its outer end"},
+      {5, -6, brown, "muzzle"},
   };
   expectPixels(X, Y, checks);
   // Paws: the left box 16 rows high, the right one 11, both wholly black.
-  EXPECT_EQ(count(kBlack, X - 70, Y + 40, X - 20, Y + 55), area(X - 70, Y + 40, X - 20, Y + 55));
-  EXPECT_EQ(count(kBlack, X - 70, Y + 39, X - 20, Y + 39), 0);
-  EXPECT_EQ(count(kBlack, X + 30, Y + 45, X + 80, Y + 55), area(X + 30, Y + 45, X + 80, Y + 55));
-  EXPECT_EQ(count(kBlack, X + 30, Y + 44, X + 80, Y + 44), 0);
+  EXPECT_EQ(count(black, X - 70, Y + 40, X - 20, Y + 55), area(X - 70, Y + 40, X - 20, Y + 55));
+  EXPECT_EQ(count(black, X - 70, Y + 39, X - 20, Y + 39), 0);
+  EXPECT_EQ(count(black, X + 30, Y + 45, X + 80, Y + 55), area(X + 30, Y + 45, X + 80, Y + 55));
+  EXPECT_EQ(count(black, X + 30, Y + 44, X + 80, Y + 44), 0);
   // The body is a white disc of outlines: its centre row is whole from end to end.
   EXPECT_EQ(count(kSky, X - 74, Y, X + 84, Y), 0);
   // Off the axes neighbouring outlines may leave a pixel of sky between them;
   // the shoulder above the left limb is white but for a few of those.
   const int shoulder = area(X - 60, Y - 16, X - 40, Y - 11);
-  const int white = count(kWhite, X - 60, Y - 16, X - 40, Y - 11);
-  EXPECT_EQ(white + count(kSky, X - 60, Y - 16, X - 40, Y - 11), shoulder);
-  EXPECT_GE(white, shoulder * 9 / 10);
+  const int whitePixels = count(white, X - 60, Y - 16, X - 40, Y - 11);
+  EXPECT_EQ(whitePixels + count(kSky, X - 60, Y - 16, X - 40, Y - 11), shoulder);
+  EXPECT_GE(whitePixels, shoulder * 9 / 10);
 }
 
 TEST_F(BearPicture, GreyFrontBearHasAWhiteHeadRimAndGreyEarsWithABlackRim) {
   const int X = 320, Y = 90;
   draw(6, X, Y);
   const PixelCheck checks[] = {
-      {5, 20, kDarkGrey, "body below the head"},
-      {-72, 0, kDarkGrey, "body beside the left limb"},
-      {-70, 55, kDarkGrey, "left limb, its bottom left corner"},
-      {80, 55, kDarkGrey, "right limb, its bottom right corner"},
-      {45, -15, kWhite, "head rim, right end"},
-      {-35, -15, kWhite, "head rim, left end"},
-      {5, -32, kWhite, "head rim, top"},
-      {5, 2, kWhite, "head rim, bottom"},
-      {-14, -20, kWhite, "left eye"},
-      {-10, -20, kBlack, "left pupil"},
-      {24, -20, kWhite, "right eye"},
-      {20, -20, kBlack, "right pupil"},
-      {-23, -32, kBlack, "left ear's rim, outer end"},
-      {-7, -32, kBlack, "left ear's rim, inner end"},
-      {17, -32, kBlack, "right ear's rim, inner end"},
-      {33, -32, kBlack, "right ear's rim, outer end"},
-      {-19, -34, kDarkGrey, "left ear inside its rim"},
-      {29, -34, kDarkGrey, "right ear inside its rim"},
-      {-15, -32, kLightRed, "left inner ear"},
-      {25, -32, kLightRed, "right inner ear"},
-      {5, -13, kBlack, "nose"},
-      {5, -6, kBrown, "muzzle below the nose"},
+      {5, 20, darkGrey, "body below the head"},
+      {-72, 0, darkGrey, "body beside the left limb"},
+      {-70, 55, darkGrey, "left limb, its bottom left corner"},
+      {80, 55, darkGrey, "right limb, its bottom right corner"},
+      {45, -15, white, "head rim, right end"},
+      {-35, -15, white, "head rim, left end"},
+      {5, -32, white, "head rim, top"},
+      {5, 2, white, "head rim, bottom"},
+      {-14, -20, white, "left eye"},
+      {-10, -20, black, "left pupil"},
+      {24, -20, white, "right eye"},
+      {20, -20, black, "right pupil"},
+      {-23, -32, black, "left ear's rim, outer end"},
+      {-7, -32, black, "left ear's rim, inner end"},
+      {17, -32, black, "right ear's rim, inner end"},
+      {33, -32, black, "right ear's rim, outer end"},
+      {-19, -34, darkGrey, "left ear inside its rim"},
+      {29, -34, darkGrey, "right ear inside its rim"},
+      {-15, -32, lightRed, "left inner ear"},
+      {25, -32, lightRed, "right inner ear"},
+      {5, -13, black, "nose"},
+      {5, -6, brown, "muzzle below the nose"},
   };
   expectPixels(X, Y, checks);
   // The grey fill of an ear stays inside its own outline: the sky beside it is untouched.
@@ -243,125 +245,125 @@ TEST_F(BearPicture, SmallBearHasAYellowBellyInsideABrownBodyRimmedInDarkGrey) {
   const int X = 320, Y = 60;
   draw(4, X, Y);
   const PixelCheck checks[] = {
-      {0, 0, kYellow, "middle of the belly"},
-      {-10, 0, kYellow, "belly, left end"},
-      {10, 0, kYellow, "belly, right end"},
-      {0, 4, kYellow, "belly, bottom"},
-      {-11, 0, kBrown, "body left of the belly"},
-      {11, 0, kBrown, "body right of the belly"},
-      {0, 5, kBrown, "body below the belly"},
-      {-20, 0, kBrown, "body, left end"},
-      {-21, 0, kDarkGrey, "body rim, left"},
+      {0, 0, yellow, "middle of the belly"},
+      {-10, 0, yellow, "belly, left end"},
+      {10, 0, yellow, "belly, right end"},
+      {0, 4, yellow, "belly, bottom"},
+      {-11, 0, brown, "body left of the belly"},
+      {11, 0, brown, "body right of the belly"},
+      {0, 5, brown, "body below the belly"},
+      {-20, 0, brown, "body, left end"},
+      {-21, 0, darkGrey, "body rim, left"},
       {-22, 0, kSky, "left of the body"},
-      {21, 0, kDarkGrey, "body rim, right"},
-      {0, 8, kBrown, "body, bottom"},
-      {0, 9, kDarkGrey, "body rim, bottom"},
+      {21, 0, darkGrey, "body rim, right"},
+      {0, 8, brown, "body, bottom"},
+      {0, 9, darkGrey, "body rim, bottom"},
       {0, 10, kSky, "below the body"},
-      {0, -13, kBrown, "middle of the head"},
-      {0, -19, kDarkGrey, "head rim, top"},
-      {-7, -15, kBlack, "left eye"},
-      {7, -15, kBlack, "right eye"},
-      {-10, -19, kBrown, "left ear"},
-      {-10, -21, kDarkGrey, "left ear's rim, top"},
-      {10, -19, kBrown, "right ear"},
-      {-20, -3, kBrown, "upper left paw"},
-      {-24, -3, kDarkGrey, "upper left paw's rim, outer end"},
+      {0, -13, brown, "middle of the head"},
+      {0, -19, darkGrey, "head rim, top"},
+      {-7, -15, black, "left eye"},
+      {7, -15, black, "right eye"},
+      {-10, -19, brown, "left ear"},
+      {-10, -21, darkGrey, "left ear's rim, top"},
+      {10, -19, brown, "right ear"},
+      {-20, -3, brown, "upper left paw"},
+      {-24, -3, darkGrey, "upper left paw's rim, outer end"},
       {-25, -3, kSky, "left of the upper left paw"},
-      {20, -3, kBrown, "upper right paw"},
-      {24, -3, kDarkGrey, "upper right paw's rim, outer end"},
-      {-15, 7, kBrown, "lower left paw"},
-      {-19, 7, kDarkGrey, "lower left paw's rim, outer end"},
-      {15, 7, kBrown, "lower right paw"},
+      {20, -3, brown, "upper right paw"},
+      {24, -3, darkGrey, "upper right paw's rim, outer end"},
+      {-15, 7, brown, "lower left paw"},
+      {-19, 7, darkGrey, "lower left paw's rim, outer end"},
+      {15, 7, brown, "lower right paw"},
   };
   expectPixels(X, Y, checks);
   // The belly's fill reaches its whole oval: no brown is left inside it.
-  EXPECT_EQ(count(kBrown, X - 6, Y - 2, X + 6, Y + 2), 0);
+  EXPECT_EQ(count(brown, X - 6, Y - 2, X + 6, Y + 2), 0);
 }
 
 TEST_F(BearPicture, HugeWhiteBearStandsOnTheGroundWithARedMouthFullOfTeeth) {
   const int X = 200, Y = 0;
   draw(5, X, Y);
   const PixelCheck checks[] = {
-      {40, 149, kWhite, "left leg on the view's bottom row"},
-      {40, 150, kWhite, "left leg reaching the separator row"},
-      {0, 150, kWhite, "left leg, its bottom left corner"},
-      {80, 150, kWhite, "left leg, its bottom right corner"},
+      {40, 149, white, "left leg on the view's bottom row"},
+      {40, 150, white, "left leg reaching the separator row"},
+      {0, 150, white, "left leg, its bottom left corner"},
+      {80, 150, white, "left leg, its bottom right corner"},
       {85, 149, kSky, "between the legs"},
       {85, 131, kSky, "between the legs, just below the body"},
-      {130, 149, kWhite, "right leg on the view's bottom row"},
-      {170, 150, kWhite, "right leg, its bottom right corner"},
-      {171, 150, kBlack, "right of the right leg on the separator row"},
+      {130, 149, white, "right leg on the view's bottom row"},
+      {170, 150, white, "right leg, its bottom right corner"},
+      {171, 150, black, "right of the right leg on the separator row"},
       {171, 140, kSky, "right of the right leg"},
-      {0, 151, kBlack, "below the left leg"},
-      {170, 100, kWhite, "right side of the body"},
+      {0, 151, black, "below the left leg"},
+      {170, 100, white, "right side of the body"},
       {171, 100, kSky, "right of the body"},
-      {-80, 30, kWhite, "left arm, its top corner"},
-      {250, 60, kWhite, "right arm, its bottom corner"},
+      {-80, 30, white, "left arm, its top corner"},
+      {250, 60, white, "right arm, its bottom corner"},
       {-81, 45, kSky, "left of the left arm"},
       {251, 45, kSky, "right of the right arm"},
-      {85, 1, kDarkGrey, "head rim, top"},
+      {85, 1, darkGrey, "head rim, top"},
       {85, 0, kSky, "above the head rim"},
-      {35, 22, kDarkGrey, "head rim, left end"},
-      {135, 22, kDarkGrey, "head rim, right end"},
-      {85, 10, kWhite, "head between the eyes"},
-      {40, 22, kWhite, "head, left side"},
-      {70, 13, kBlack, "left eye"},
-      {100, 13, kBlack, "right eye"},
-      {70, 0, kWhite, "left ear, its top"},
-      {70, 1, kWhite, "left ear, filled"},
-      {100, 1, kWhite, "right ear, filled"},
-      {65, 20, kBlack, "mouth rim, top left corner"},
-      {106, 40, kBlack, "mouth rim, bottom right corner"},
-      {66, 30, kBlack, "mouth rim, left side"},
-      {67, 25, kRed, "mouth, left column"},
-      {72, 25, kRed, "mouth between the first and second teeth"},
-      {104, 35, kRed, "mouth, right column"},
-      {80, 31, kRed, "mouth between an upper and a lower tooth"},
-      {70, 22, kWhite, "first upper tooth"},
-      {75, 22, kYellow, "second upper tooth, yellow"},
-      {96, 22, kYellow, "sixth upper tooth, yellow"},
-      {86, 25, kWhite, "fourth upper tooth"},
-      {70, 35, kWhite, "first lower tooth"},
-      {80, 35, kYellow, "third lower tooth, yellow"},
-      {101, 35, kYellow, "last lower tooth, yellow"},
-      {86, 35, kWhite, "fourth lower tooth"},
+      {35, 22, darkGrey, "head rim, left end"},
+      {135, 22, darkGrey, "head rim, right end"},
+      {85, 10, white, "head between the eyes"},
+      {40, 22, white, "head, left side"},
+      {70, 13, black, "left eye"},
+      {100, 13, black, "right eye"},
+      {70, 0, white, "left ear, its top"},
+      {70, 1, white, "left ear, filled"},
+      {100, 1, white, "right ear, filled"},
+      {65, 20, black, "mouth rim, top left corner"},
+      {106, 40, black, "mouth rim, bottom right corner"},
+      {66, 30, black, "mouth rim, left side"},
+      {67, 25, red, "mouth, left column"},
+      {72, 25, red, "mouth between the first and second teeth"},
+      {104, 35, red, "mouth, right column"},
+      {80, 31, red, "mouth between an upper and a lower tooth"},
+      {70, 22, white, "first upper tooth"},
+      {75, 22, yellow, "second upper tooth, yellow"},
+      {96, 22, yellow, "sixth upper tooth, yellow"},
+      {86, 25, white, "fourth upper tooth"},
+      {70, 35, white, "first lower tooth"},
+      {80, 35, yellow, "third lower tooth, yellow"},
+      {101, 35, yellow, "last lower tooth, yellow"},
+      {86, 35, white, "fourth lower tooth"},
   };
   expectPixels(X, Y, checks);
-  EXPECT_EQ(count(kWhite, X + 90, 130, X + 170, 150), area(X + 90, 130, X + 170, 150))
+  EXPECT_EQ(count(white, X + 90, 130, X + 170, 150), area(X + 90, 130, X + 170, 150))
       << "the right leg box";
-  EXPECT_EQ(count(kWhite, X, 60, X + 80, 150), area(X, 60, X + 80, 150)) << "the left leg box";
+  EXPECT_EQ(count(white, X, 60, X + 80, 150), area(X, 60, X + 80, 150)) << "the left leg box";
 }
 
 TEST_F(BearPicture, SpaceBearHasACyanMiddleInsideItsBrownRing) {
   const int X = 170, Y = 10;
   draw(7, X, Y);
   const PixelCheck checks[] = {
-      {150, 60, kCyan, "centre of the middle"},
-      {70, 60, kCyan, "middle's outline, left end"},
-      {230, 60, kCyan, "middle's outline, right end"},
-      {150, 27, kCyan, "middle's outline, top"},
-      {150, 93, kCyan, "middle's outline, bottom"},
-      {69, 60, kBrown, "ring left of the middle"},
-      {50, 60, kBrown, "ring, its left end"},
+      {150, 60, cyan, "centre of the middle"},
+      {70, 60, cyan, "middle's outline, left end"},
+      {230, 60, cyan, "middle's outline, right end"},
+      {150, 27, cyan, "middle's outline, top"},
+      {150, 93, cyan, "middle's outline, bottom"},
+      {69, 60, brown, "ring left of the middle"},
+      {50, 60, brown, "ring, its left end"},
       {49, 60, kSky, "left of the ring"},
-      {250, 60, kBrown, "ring, its right end"},
+      {250, 60, brown, "ring, its right end"},
       {251, 60, kSky, "right of the ring"},
-      {150, 94, kBrown, "ring below the middle"},
-      {150, 102, kBrown, "ring, its bottom"},
+      {150, 94, brown, "ring below the middle"},
+      {150, 102, brown, "ring, its bottom"},
       {150, 103, kSky, "below the ring"},
-      {150, 26, kBrown, "ring between the head and the middle"},
-      {100, 40, kCyan, "arm inside the middle turns cyan"},
-      {0, 40, kBrown, "left arm's end"},
-      {300, 30, kBrown, "right arm's end"},
+      {150, 26, brown, "ring between the head and the middle"},
+      {100, 40, cyan, "arm inside the middle turns cyan"},
+      {0, 40, brown, "left arm's end"},
+      {300, 30, brown, "right arm's end"},
       {301, 40, kSky, "right of the right arm"},
-      {80, 0, kBrown, "head, top left corner"},
-      {220, 20, kBrown, "head, bottom right corner"},
+      {80, 0, brown, "head, top left corner"},
+      {220, 20, brown, "head, bottom right corner"},
       {79, 10, kSky, "left of the head"},
-      {130, 10, kBlack, "left eye"},
-      {170, 10, kBlack, "right eye"},
+      {130, 10, black, "left eye"},
+      {170, 10, black, "right eye"},
   };
   expectPixels(X, Y, checks);
-  EXPECT_EQ(count(kCyan, X + 110, Y + 45, X + 190, Y + 75), area(X + 110, Y + 45, X + 190, Y + 75))
+  EXPECT_EQ(count(cyan, X + 110, Y + 45, X + 190, Y + 75), area(X + 110, Y + 45, X + 190, Y + 75))
       << "the middle is filled through";
 }
 
@@ -369,10 +371,10 @@ TEST_F(BearPicture, AFillStopsAtLandscapePixelsOfItsOwnColour) {
   // A brown trunk through kind 1's head: the head's fill starts right of it
   // and cannot cross it, so the head left of the trunk keeps the sky.
   const int X = 200, Y = 100;
-  t.platform.fillBox(X + 80, 0, X + 80, 149, kBrown);
+  t.platform.fillBox(X + 80, 0, X + 80, 149, brown);
   draw(1, X, Y);
   EXPECT_EQ(t.pixel(X + 75, Y - 60), kSky) << "head left of the trunk";
-  EXPECT_EQ(t.pixel(X + 85, Y - 60), kBrown) << "head right of the trunk";
+  EXPECT_EQ(t.pixel(X + 85, Y - 60), brown) << "head right of the trunk";
 }
 
 TEST_F(BearPicture, InSpaceABlackBearsBodyFillChangesNothing) {
@@ -380,14 +382,14 @@ TEST_F(BearPicture, InSpaceABlackBearsBodyFillChangesNothing) {
   // nothing, so a star inside the body shows through it.
   const int X = 320, Y = 90;
   t.platform.clearScreen();
-  t.platform.plotPoint(X - 72, Y, kWhite);
+  t.platform.plotPoint(X - 72, Y, white);
   draw(2, X, Y);
-  EXPECT_EQ(t.pixel(X - 72, Y), kWhite) << "star inside the body";
+  EXPECT_EQ(t.pixel(X - 72, Y), white) << "star inside the body";
   // A grey bear's fill does cover it.
   t.platform.clearScreen();
-  t.platform.plotPoint(X - 72, Y, kWhite);
+  t.platform.plotPoint(X - 72, Y, white);
   draw(6, X, Y);
-  EXPECT_EQ(t.pixel(X - 72, Y), kDarkGrey) << "star under the grey body";
+  EXPECT_EQ(t.pixel(X - 72, Y), darkGrey) << "star under the grey body";
 }
 
 TEST_F(BearPicture, AnUnknownKindDrawsNothing) {
@@ -406,20 +408,20 @@ TEST_F(BearPicture, ExtremeAnchorsAreClippedAndTouchNothingOutsideTheBear) {
     int edgeX, edgeY, edgeColour;  // a pixel on the screen's edge or the span's
     const char* edgeWhy;
   } cases[] = {
-      {1, 1, 100, 0, -70, 200, 30, 1, 60, kBrown, "left hand"},
-      {1, 420, 100, 0, -70, 200, 30, 620, 70, kBrown, "right hand, inside the screen"},
-      {2, 70, 90, -74, -35, 84, 55, 0, 145, kBlack, "left limb on the screen's left column"},
-      {2, 609, 90, -74, -35, 84, 55, 639, 145, kBlack, "right limb on the right column"},
-      {3, 70, 90, -74, -35, 84, 55, 0, 145, kBlack, "left paw on the left column"},
-      {3, 609, 90, -74, -35, 84, 55, 639, 145, kBlack, "right paw on the right column"},
-      {4, 20, 60, -24, -21, 24, 9, 0, 57, kBrown, "upper left paw on the left column"},
-      {4, 594, 60, -24, -21, 24, 9, 618, 57, kDarkGrey, "upper right paw's rim"},
-      {5, 100, 0, -80, 0, 250, 150, 20, 45, kWhite, "left arm's end"},
-      {5, 399, 0, -80, 0, 250, 150, 639, 45, kWhite, "right arm on the right column"},
-      {6, 70, 90, -74, -35, 84, 55, 0, 145, kDarkGrey, "left limb on the left column"},
-      {6, 609, 90, -74, -35, 84, 55, 639, 145, kDarkGrey, "right limb on the right column"},
-      {7, 1, 10, 0, 0, 300, 102, 1, 45, kBrown, "left arm's end"},
-      {7, 350, 10, 0, 0, 300, 102, 639, 45, kBrown, "right arm on the right column"},
+      {1, 1, 100, 0, -70, 200, 30, 1, 60, brown, "left hand"},
+      {1, 420, 100, 0, -70, 200, 30, 620, 70, brown, "right hand, inside the screen"},
+      {2, 70, 90, -74, -35, 84, 55, 0, 145, black, "left limb on the screen's left column"},
+      {2, 609, 90, -74, -35, 84, 55, 639, 145, black, "right limb on the right column"},
+      {3, 70, 90, -74, -35, 84, 55, 0, 145, black, "left paw on the left column"},
+      {3, 609, 90, -74, -35, 84, 55, 639, 145, black, "right paw on the right column"},
+      {4, 20, 60, -24, -21, 24, 9, 0, 57, brown, "upper left paw on the left column"},
+      {4, 594, 60, -24, -21, 24, 9, 618, 57, darkGrey, "upper right paw's rim"},
+      {5, 100, 0, -80, 0, 250, 150, 20, 45, white, "left arm's end"},
+      {5, 399, 0, -80, 0, 250, 150, 639, 45, white, "right arm on the right column"},
+      {6, 70, 90, -74, -35, 84, 55, 0, 145, darkGrey, "left limb on the left column"},
+      {6, 609, 90, -74, -35, 84, 55, 639, 145, darkGrey, "right limb on the right column"},
+      {7, 1, 10, 0, 0, 300, 102, 1, 45, brown, "left arm's end"},
+      {7, 350, 10, 0, 0, 300, 102, 639, 45, brown, "right arm on the right column"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " at x " << c.x);
@@ -435,10 +437,7 @@ TEST_F(BearPicture, ExtremeAnchorsAreClippedAndTouchNothingOutsideTheBear) {
 
 // ---- placing a bear ----
 
-using DrawBear = void (*)(Game&);
-
 struct Placement {
-  DrawBear drawBear;
   int kind;
   Int16 GameState::*anchorX;
   Int16 GameState::*anchorY;
@@ -446,13 +445,13 @@ struct Placement {
 };
 
 const Placement kPlacements[] = {
-    {drawBear1, 1, &GameState::bearAX, &GameState::bearAY, 1, 420, 100},
-    {drawBear2, 2, &GameState::bearBX, &GameState::bearBY, 70, 609, 90},
-    {drawBear3, 3, &GameState::bearBX, &GameState::bearBY, 70, 609, 90},
-    {drawBear4, 4, &GameState::bearCX, &GameState::bearCY, 20, 594, 60},
-    {drawBear5, 5, &GameState::bearDX, &GameState::bearDY, 100, 399, 0},
-    {drawBear6, 6, &GameState::bearAX, &GameState::bearAY, 70, 609, 90},
-    {drawBear7, 7, &GameState::bearEX, &GameState::bearEY, 1, 350, 10},
+    {1, &GameState::bearAX, &GameState::bearAY, 1, 420, 100},
+    {2, &GameState::bearBX, &GameState::bearBY, 70, 609, 90},
+    {3, &GameState::bearBX, &GameState::bearBY, 70, 609, 90},
+    {4, &GameState::bearCX, &GameState::bearCY, 20, 594, 60},
+    {5, &GameState::bearDX, &GameState::bearDY, 100, 399, 0},
+    {6, &GameState::bearAX, &GameState::bearAY, 70, 609, 90},
+    {7, &GameState::bearEX, &GameState::bearEY, 1, 350, 10},
 };
 
 Int16 GameState::*const kAnchorFields[] = {
@@ -477,7 +476,7 @@ TEST(PlacingABear, AnchorStaysInItsRollsRangeCoversItAndLeavesTheOtherAnchorsAlo
       t.platform.clock().advance(70000);  // more than one timer tick between bears
       parkAnchors(t.s);
       GameState before = t.s;
-      p.drawBear(t.game);
+      drawBear(t.game, p.kind);
       const int x = t.s.*p.anchorX;
       ASSERT_GE(x, p.lowestX);
       ASSERT_LE(x, p.highestX);
@@ -509,7 +508,7 @@ TEST(PlacingABear, AnchorIsTheKindsRollAndTheBearIsDrawnThere) {
       paintSky(reference.platform);
       const int sides = p.highestX - p.lowestX + 1;
       const int roll = reference.platform.rollDie(sides);
-      p.drawBear(placed.game);
+      drawBear(placed.game, p.kind);
       EXPECT_EQ(placed.s.*p.anchorX, roll + p.lowestX - 1);
       drawBearAt(reference.platform, p.kind, placed.s.*p.anchorX, placed.s.*p.anchorY);
       EXPECT_TRUE(placed.platform.screen().pixels() == reference.platform.screen().pixels());
@@ -531,7 +530,7 @@ TEST(PlacingABear, StoresTheAnchorBeforeDrawingAndSetsTheKindOnlyAfterTheLastPar
     backend.onTime = [&](const Framebuffer&) {
       seen.push_back({game.state.bearKind, game.state.*p.anchorX, game.state.*p.anchorY});
     };
-    p.drawBear(game);
+    drawBear(game, p.kind);
     backend.onTime = nullptr;
     ASSERT_FALSE(seen.empty());
     for (const Seen& s : seen) {

@@ -5,44 +5,47 @@
 #include <gtest/gtest.h>
 
 #include "core/program_start.h"
+#include "platform/colours.h"
+#include "support/placed_bear.h"
 #include "support/test_platform.h"
 
 namespace grendara {
 namespace {
 
-using testing::TestGame;
-using S = GameState;
+using testing::parkEveryAnchor;
+using testing::placeBear;
 
 struct FiringTest : testing::NewGameTest {
   void SetUp() override {
     NewGameTest::SetUp();
-    parkAll();
+    parkEveryAnchor(s);
   }
-  void parkAll() {
-    resetAnchors(s);
-    s.bearEX = -400;
-    s.bearEY = -400;
+  // A bear of `kind` alone in view at (x, y), no points yet, and a shot at (aimX, aimY).
+  void shoot(int kind, int x, int y, int aimX, int aimY) {
+    placeBear(s, kind, x, y);
+    s.bearPoints = 0;
+    s.aimX = aimX;
+    s.aimY = aimY;
+    resolveHits(t.game);
   }
 };
 
 // One box of the hit table, placed in the view.
 struct Box {
   const char* what;
-  Int16 S::*ax;
-  Int16 S::*ay;
-  int x, y;  // the anchor
   int kind;  // the bear named in view
+  int x, y;  // its anchor
   int left, right, top, bottom;
   int points;
 };
 
 const Box kBoxes[] = {
-    {"kind 7", &S::bearEX, &S::bearEY, 100, 10, 7, 0, 300, 0, 100, 100},
-    {"kind 6", &S::bearAX, &S::bearAY, 300, 90, 6, -74, 85, -35, 55, 7},
-    {"kind 5", &S::bearDX, &S::bearDY, 200, 0, 5, -2, 172, 1, 150, 30},
-    {"kind 4", &S::bearCX, &S::bearCY, 300, 60, 4, -25, 25, -20, 10, 2},
-    {"kinds 2, 3", &S::bearBX, &S::bearBY, 300, 90, 2, -74, 85, -35, 55, 3},
-    {"kind 1", &S::bearAX, &S::bearAY, 200, 100, 1, 65, 135, -70, 30, 5},
+    {"kind 7", 7, 100, 10, 0, 300, 0, 100, 100},      // test 1
+    {"kind 6", 6, 300, 90, -74, 85, -35, 55, 7},      // test 2
+    {"kind 5", 5, 200, 0, -2, 172, 1, 150, 30},       // test 3
+    {"kind 4", 4, 300, 60, -25, 25, -20, 10, 2},      // test 4
+    {"kinds 2, 3", 2, 300, 90, -74, 85, -35, 55, 3},  // test 5
+    {"kind 1", 1, 200, 100, 65, 135, -70, 30, 5},     // test 6
 };
 
 TEST_F(FiringTest, EveryBoxEdgeCountsJustInsideAndNotJustOutside) {
@@ -61,14 +64,7 @@ TEST_F(FiringTest, EveryBoxEdgeCountsJustInsideAndNotJustOutside) {
         {midX, b.y + b.bottom, true},  {midX, b.y + b.bottom + 1, false},
     };
     for (const Probe& p : probes) {
-      parkAll();
-      s.*b.ax = b.x;
-      s.*b.ay = b.y;
-      s.bearKind = b.kind;
-      s.bearPoints = 0;
-      s.aimX = p.x;
-      s.aimY = p.y;
-      resolveHits(t.game);
+      shoot(b.kind, b.x, b.y, p.x, p.y);
       EXPECT_EQ(s.bearPoints, p.in ? b.points : 0) << b.what << " at " << p.x << "," << p.y;
       EXPECT_EQ(s.bearKind, p.in ? 0 : b.kind) << b.what;
     }
@@ -78,9 +74,7 @@ TEST_F(FiringTest, EveryBoxEdgeCountsJustInsideAndNotJustOutside) {
 TEST_F(FiringTest, TheTwoNamedKindsScoreOnlyWhileInView) {
   s.hitOddsBase = -100;
   for (int named : {0, 1, 7}) {
-    parkAll();
-    s.bearEX = 100;
-    s.bearEY = 10;
+    placeBear(s, 7, 100, 10);
     s.bearKind = named;
     s.bearPoints = 0;
     s.aimX = 150;
@@ -98,16 +92,9 @@ TEST_F(FiringTest, EachBoxRollsWithItsDivisor) {
     const Box& b = kBoxes[i];
     int highest = 0, kills = 0, shots = divisors[i] == 0 ? 20 : 60 * divisors[i];
     for (int shot = 0; shot < shots; ++shot) {
-      parkAll();
-      s.*b.ax = b.x;
-      s.*b.ay = b.y;
-      s.bearKind = b.kind;
-      s.bearPoints = 0;
       s.hitRoll = -1;
-      s.aimX = b.x + b.left;
-      s.aimY = b.y + (b.kind == 6 ? 40 : b.top + 1);
       t.platform.clock().advance(60000);
-      resolveHits(t.game);
+      shoot(b.kind, b.x, b.y, b.x + b.left, b.y + (b.kind == 6 ? 40 : b.top + 1));
       const bool killed = s.bearPoints == b.points;
       kills += killed;
       if (divisors[i] == 0) {
@@ -131,15 +118,9 @@ TEST_F(FiringTest, WithGunPowerTenEveryShotInTheRollingBoxesOfKinds6To1Kills) {
   for (int i : {1, 4, 5}) {
     const Box& b = kBoxes[i];
     for (int shot = 0; shot < 30; ++shot) {
-      parkAll();
-      s.*b.ax = b.x;
-      s.*b.ay = b.y;
-      s.bearKind = b.kind;
-      s.bearPoints = 0;
-      s.aimX = b.x + (b.left + b.right) / 2;
-      s.aimY = b.y + (b.kind == 6 ? 40 : (b.top + b.bottom) / 2);
       t.platform.clock().advance(60000);
-      resolveHits(t.game);
+      shoot(b.kind, b.x, b.y, b.x + (b.left + b.right) / 2,
+            b.y + (b.kind == 6 ? 40 : (b.top + b.bottom) / 2));
       ASSERT_EQ(s.bearPoints, b.points) << b.what;
     }
   }
@@ -152,15 +133,8 @@ TEST_F(FiringTest, AKind6BearInsideKind1sBoxDiesOnceForSevenOrFivePoints) {
   s.gunPower = 0;
   bool sawSeven = false, sawFive = false;
   for (int shot = 0; shot < 200; ++shot) {
-    parkAll();
-    s.bearAX = 300;
-    s.bearAY = 90;
-    s.bearKind = 6;
-    s.bearPoints = 0;
-    s.aimX = 300 + 70;
-    s.aimY = 90;
     t.platform.clock().advance(60000);
-    resolveHits(t.game);
+    shoot(6, 300, 90, 300 + 70, 90);
     ASSERT_TRUE(s.bearPoints == 7 || s.bearPoints == 5) << s.bearPoints;
     sawSeven |= s.bearPoints == 7;
     sawFive |= s.bearPoints == 5;
@@ -174,7 +148,6 @@ TEST_F(FiringTest, ParkedAnchorsNeverScore) {
   s.hitOddsBase = -100;
   for (int x = 1; x < 640; x += 13) {
     for (int y = 1; y < 150; y += 7) {
-      parkAll();
       s.bearAX = s.bearAY = s.bearBX = s.bearBY = s.bearCX = s.bearCY = s.bearEX = s.bearEY = -200;
       s.bearDX = s.bearDY = -500;
       s.bearKind = 7;
@@ -188,15 +161,10 @@ TEST_F(FiringTest, ParkedAnchorsNeverScore) {
 
 TEST_F(FiringTest, AKillParksTheAnchorUnderARedSplatter) {
   s.hitOddsBase = -100;
-  s.bearCX = 300;
-  s.bearCY = 60;
-  s.bearKind = 4;
-  s.aimX = 300;
-  s.aimY = 60;
-  resolveHits(t.game);
+  shoot(4, 300, 60, 300, 60);
   EXPECT_EQ(s.bearCX, -200);
   EXPECT_EQ(s.bearCY, -200);
-  EXPECT_EQ(t.pixel(300, 60), 4);
+  EXPECT_EQ(t.pixel(300, 60), colour::red);
   EXPECT_EQ(s.bearPoints, 2);
 }
 
@@ -217,7 +185,7 @@ TEST_F(FiringTest, RocketsScoreTwoWithOrWithoutABearAndLeaveTheAnchor) {
     EXPECT_EQ(s.bearBX, 300);
     EXPECT_EQ(s.ammo, 2);
     EXPECT_EQ(s.cooldownLeft, s.fireDelay);
-    EXPECT_EQ(t.pixel(201, 70), 4);  // the first ring, radius 1
+    EXPECT_EQ(t.pixel(201, 70), colour::red);  // the first ring, radius 1
   }
   // The former bear's box is still live: a normal shot into it scores.
   s.rocketMode = 0;
@@ -259,9 +227,7 @@ TEST_F(FiringTest, AnEmptyGunDrawsNothingAndChangesNothing) {
   s.ammo = 0;
   s.aimX = 300;
   s.aimY = 60;
-  s.bearCX = 300;
-  s.bearCY = 60;
-  s.bearKind = 4;
+  placeBear(s, 4, 300, 60);
   s.cooldownLeft = 0;
   s.key = " ";
   const auto before = t.platform.screen().pixels();
@@ -280,7 +246,7 @@ TEST_F(FiringTest, AutoKillSparesTheMutantAndJoltsEveryTurn) {
   } cases[] = {{0, false}, {1, true}, {2, true}, {3, true},
                {4, true},  {5, true}, {6, true}, {7, false}};
   for (const Case& c : cases) {
-    parkAll();
+    parkEveryAnchor(s);
     s.bearKind = c.kind;
     s.bearAX = 200;
     s.bearAY = 100;

@@ -28,13 +28,9 @@ struct GunStoreTest : testing::NewGameTest {
     t.keys(keys);
     EXPECT_EQ(visitGunStore(t.game), AfterVisit::turnCycle);
   }
-  // Enters the store and stops at its first prompt, with the screen as it is there.
-  void visitUntilPrompt(const std::string& keys) {
-    s.mapX = 48;
-    s.mapY = 27;
-    t.keys(keys);
-    EXPECT_THROW((void)visitGunStore(t.game), ProgramEnd);
-  }
+  // Enters the store and stops at its first prompt the keys do not answer,
+  // with the screen as it is there.
+  void visitUntilPrompt(const std::string& keys) { EXPECT_THROW(visit(keys), ProgramEnd); }
   std::string text(int row, int column, std::size_t length) const {
     return textAt(t.platform.screen(), testFonts(), row, column, static_cast<int>(length));
   }
