@@ -1,6 +1,6 @@
 // Bears set up by hand for a test: every anchor parked off the view, or one
-// bear placed at its anchor and named in view. The anchors of the kinds are
-// the description's (Part 4.1), stated here on their own, not read from the game.
+// bear placed at its anchor and named in view. Which anchor each kind uses is
+// stated here on its own, not read from the game's table, so tests check it.
 #pragma once
 
 #include <stdexcept>
