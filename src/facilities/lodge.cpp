@@ -3,6 +3,7 @@
 #include "facilities/facilities.h"
 #include "game/anchors.h"
 #include "game/figures.h"
+#include "game/layout.h"
 #include "platform/colours.h"
 #include "world/regions.h"
 #include "world/scene.h"
@@ -14,7 +15,7 @@ using namespace colour;
 using namespace figures;
 
 // Where "h" takes the player: the cell every new game starts on.
-constexpr Cell kHome{45, 27};
+constexpr Cell kHome{layout::kHomeColumn, layout::kHomeRow};
 
 // The lodge picture, drawn over the scene area without clearing first: the
 // building, then its sign, then its door and window.
