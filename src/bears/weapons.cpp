@@ -2,6 +2,7 @@
 #include "bears/weapons.h"
 
 #include "game/anchors.h"
+#include "platform/pacing.h"
 
 namespace grendara {
 namespace {

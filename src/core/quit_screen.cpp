@@ -2,6 +2,7 @@
 #include "core/quit_screen.h"
 
 #include "game/text_compare.h"
+#include "platform/midi_player.h"
 #include "world/scene.h"
 
 namespace grendara {

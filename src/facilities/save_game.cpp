@@ -8,6 +8,7 @@
 #include "facilities/save_cipher.h"
 #include "game/text_compare.h"
 #include "music/soundtrack.h"
+#include "platform/midi_player.h"
 
 namespace grendara {
 namespace {
