@@ -3,9 +3,9 @@
 
 #include "core/program_start.h"
 #include "core/turn_cycle.h"
+#include "platform/console_platform.h"
 #include "platform/framebuffer.h"
 #include "platform/headless_backend.h"
-#include "platform/platform.h"
 
 namespace grendara {
 namespace {
@@ -92,7 +92,7 @@ void BM_IdleTurnHeadless(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  Platform platform(backend, *fonts, kPacing);
+  ConsolePlatform platform(backend, *fonts, kPacing);
   Game game(platform);
   startNewGame(game);
   KeyScript script;

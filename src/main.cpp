@@ -13,8 +13,8 @@
 #include "core/command_line.h"
 #include "core/program_start.h"
 #include "game/state_json.h"
+#include "platform/console_platform.h"
 #include "platform/headless_backend.h"
-#include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "platform/settings.h"
 #ifdef GRENDARA_HAVE_WINDOW
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
 #endif
   }
 
-  Platform platform(*backend, *fonts, scaledPacing(options.speed));
+  ConsolePlatform platform(*backend, *fonts, scaledPacing(options.speed));
   double start = realTimeOfDay();
   if (script && script->clockAtStart) start = *script->clockAtStart;
   if (options.clock) start = *options.clock;

@@ -4,6 +4,7 @@
 #include "game/anchors.h"
 #include "game/figures.h"
 #include "platform/colours.h"
+#include "platform/pacing.h"
 
 namespace grendara {
 

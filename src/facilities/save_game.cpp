@@ -7,6 +7,7 @@
 
 #include "game/text_compare.h"
 #include "music/soundtrack.h"
+#include "platform/midi_player.h"
 
 namespace grendara {
 namespace {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/midi_player.h"
+
 namespace grendara {
 
 void chooseTrack(Game& game) {

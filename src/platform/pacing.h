@@ -3,40 +3,44 @@
 // real time, headless runs only count it.
 #pragma once
 
-#include <cstdint>
-
 namespace grendara {
 
-// All figures in microseconds of game time at speed 100.
+// Every figure once, in microseconds of game time at speed 100. The table and
+// its scaling for --speed are both written from this list.
+#define GRENDARA_PACING_FIGURES(F)                                                     \
+  /* One read of the keyboard during play: 5001 empty polls make an idle turn of */    \
+  /* about a quarter of a second. */                                                   \
+  F(keyPoll, 50)                                                                       \
+  /* One pass of an empty counting loop (damage flash, star pause, preview pauses). */ \
+  F(countingPass, 15)                                                                  \
+  /* The muzzle flash stays on the screen this long, longer with plasma. */            \
+  F(muzzleFlash, 80000)                                                                \
+  F(muzzleFlashPlasma, 120000)                                                         \
+  /* Drawing: a fixed price per call plus a price per pixel touched. Ellipses and */   \
+  /* flood fills are the slow primitives of the old console, so long effects build */  \
+  /* up visibly: an inferno blast takes about 1.5 s, the rocket rings about 0.5 s, */  \
+  /* a kill splatter about 0.3 s, a flamethrower burst about 0.2 s, a forest */        \
+  /* painting about 0.2 s; a turn's status lines, sight and minimap a few ms. */       \
+  F(ellipseCall, 100)                                                                  \
+  F(ellipsePixel, 6)                                                                   \
+  F(fillCall, 1700)                                                                    \
+  F(fillPixel, 1)                                                                      \
+  F(boxCall, 50)                                                                       \
+  F(boxPixel, 0.5)                                                                     \
+  F(lineCall, 50)                                                                      \
+  F(linePixel, 0.5)                                                                    \
+  F(plotCall, 2)                                                                       \
+  F(textCell, 10)                                                                      \
+  F(blockCall, 20)                                                                     \
+  F(blockPixel, 0.2)                                                                   \
+  F(turtleMove, 30)                                                                    \
+  F(clearScreen, 200)                                                                  \
+  F(setScreenMode, 1000)
+
 struct Pacing {
-  // One read of the keyboard during play: 5001 empty polls make an idle turn of
-  // about a quarter of a second.
-  double keyPoll = 50;
-  // One pass of an empty counting loop (damage flash, star pause, preview pauses).
-  double countingPass = 15;
-  // The muzzle flash stays on the screen this long, longer with plasma.
-  double muzzleFlash = 80000;
-  double muzzleFlashPlasma = 120000;
-  // Drawing: a fixed price per call plus a price per pixel touched. Ellipses
-  // and flood fills are the slow primitives of the old console, so long effects
-  // build up visibly: an inferno blast takes about 1.5 s, the rocket rings about
-  // 0.5 s, a kill splatter about 0.3 s, a flamethrower burst about 0.2 s, a
-  // forest painting about 0.2 s; a turn's status lines, sight and minimap a few ms.
-  double ellipseCall = 100;
-  double ellipsePixel = 6;
-  double fillCall = 1700;
-  double fillPixel = 1;
-  double boxCall = 50;
-  double boxPixel = 0.5;
-  double lineCall = 50;
-  double linePixel = 0.5;
-  double plotCall = 2;
-  double textCell = 10;
-  double blockCall = 20;
-  double blockPixel = 0.2;
-  double turtleMove = 30;
-  double clearScreen = 200;
-  double setScreenMode = 1000;
+#define GRENDARA_PACING_FIELD(name, value) double name = value;
+  GRENDARA_PACING_FIGURES(GRENDARA_PACING_FIELD)
+#undef GRENDARA_PACING_FIELD
 };
 
 // The figures at speed 100.

@@ -5,26 +5,18 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
-#include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/framebuffer.h"
-#include "platform/game_clock.h"
+#include "platform/ending.h"
 #include "platform/int16.h"
-#include "platform/key_script.h"
-#include "platform/midi_player.h"
-#include "platform/pacing.h"
-#include "platform/psf_font.h"
-#include "platform/random.h"
-#include "platform/text_console.h"
 
 namespace grendara {
+
+class MidiPlayer;
+struct Pacing;
 
 enum class FileMode { writing, reading };
 // After an item printed to a file: blanks to the next 14-character print
@@ -33,91 +25,65 @@ enum class FileEnding { nextZone, stay, lineEnd };
 
 class Platform {
  public:
-  Platform(Backend& backend, const ConsoleFonts& fonts, const Pacing& pacing);
+  virtual ~Platform() = default;
 
   // ---- display ----
-  void setScreenMode(int mode);
-  void clearScreen();
-  void setColors(int foreground);
-  void setColors(int foreground, int background);
-  void locateText(int row, int column);
-  void printText(std::string_view text, Ending ending = Ending::newline);
-  void printText(int number, Ending ending = Ending::newline);
-  void plotPoint(int x, int y, int colour);
-  void drawLine(int x1, int y1, int x2, int y2);  // in the text foreground
-  void drawLine(int x1, int y1, int x2, int y2, int colour);
-  void fillBox(int x1, int y1, int x2, int y2, int colour);
-  void drawEllipse(int x, int y, double radius, int colour);
-  void drawEllipse(int x, int y, double radius, int colour, double start, double end);
-  void floodFill(int x, int y, int fill);
-  void floodFill(int x, int y, int fill, int border);
-  void drawTurtle(std::string_view moves);
-  void grabBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> buffer);
-  void putBlock(int x, int y, std::span<const std::int16_t> buffer);
+  virtual void setScreenMode(int mode) = 0;
+  virtual void clearScreen() = 0;
+  virtual void setColors(int foreground) = 0;
+  virtual void setColors(int foreground, int background) = 0;
+  virtual void locateText(int row, int column) = 0;
+  virtual void printText(std::string_view text, Ending ending) = 0;
+  virtual void printText(int number, Ending ending) = 0;
+  virtual void plotPoint(int x, int y, int colour) = 0;
+  virtual void drawLine(int x1, int y1, int x2, int y2) = 0;  // in the text foreground
+  virtual void drawLine(int x1, int y1, int x2, int y2, int colour) = 0;
+  virtual void fillBox(int x1, int y1, int x2, int y2, int colour) = 0;
+  virtual void drawEllipse(int x, int y, double radius, int colour) = 0;
+  virtual void drawEllipse(int x, int y, double radius, int colour, double start, double end) = 0;
+  virtual void floodFill(int x, int y, int fill) = 0;
+  virtual void floodFill(int x, int y, int fill, int border) = 0;
+  virtual void drawTurtle(std::string_view moves) = 0;
+  virtual void grabBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> buffer) = 0;
+  virtual void putBlock(int x, int y, std::span<const std::int16_t> buffer) = 0;
 
   // ---- keyboard ----
   // The next key as a one-character text, empty when none is waiting; never waits.
-  std::string pollKey();
+  virtual std::string pollKey() = 0;
   // Prints the prompt, echoes the typed line, ends at Enter.
-  std::string promptLine(std::string_view prompt);
+  virtual std::string promptLine(std::string_view prompt) = 0;
   // The same, read as a 16-bit number; "Redo from start" until one fits.
-  Int16 promptNumber(std::string_view prompt);
+  virtual Int16 promptNumber(std::string_view prompt) = 0;
 
   // ---- clock and random ----
-  float clockSeconds() const { return clock_.secondsOfDay(); }
-  void reseedFromClock();
-  float randomUnit();
+  virtual float clockSeconds() const = 0;
+  virtual void reseedFromClock() = 0;
+  virtual float randomUnit() = 0;
   // reseedFromClock, then floor(randomUnit x n) + 1.
-  int rollDie(int n);
+  virtual int rollDie(int n) = 0;
   // An empty counting loop of `passes` passes: it only takes game time.
-  void countingLoop(double passes);
+  virtual void countingLoop(double passes) = 0;
   // Lets `micros` of game time pass (a pause the game holds on purpose).
-  void spendTime(double micros);
-  const Pacing& pacing() const { return pacing_; }
+  virtual void spendTime(double micros) = 0;
+  virtual const Pacing& pacing() const = 0;
 
   // ---- files and commands ----
-  void openTextFile(const std::string& name, FileMode mode);
-  void printToFile(std::string_view text, FileEnding ending);
-  void printToFile(int number, FileEnding ending);
+  virtual void openTextFile(const std::string& name, FileMode mode) = 0;
+  virtual void printToFile(std::string_view text, FileEnding ending) = 0;
+  virtual void printToFile(int number, FileEnding ending) = 0;
   // Reads up to `count` numbers split by blanks, commas or line ends; fewer
   // when the file ends or holds something else first.
-  std::vector<Int16> readNumbersFromFile(int count);
-  void closeAllFiles();
+  virtual std::vector<Int16> readNumbersFromFile(int count) = 0;
+  virtual void closeAllFiles() = 0;
   // Starts the program with its arguments passed as they are (never through a
   // shell) and waits for it; the outcome is not examined.
-  void runCommand(const std::string& program, const std::vector<std::string>& arguments);
-  void beep();
-  [[noreturn]] void endProgram();
+  virtual void runCommand(const std::string& program,
+                          const std::vector<std::string>& arguments) = 0;
+  virtual void beep() = 0;
+  [[noreturn]] virtual void endProgram() = 0;
 
   // ---- music ----
-  MidiPlayer& midi() { return midi_; }
-
-  // ---- for the program's driver and tests ----
-  Framebuffer& screen() { return screen_; }
-  const Framebuffer& screen() const { return screen_; }
-  TextConsole& console() { return console_; }
-  GameClock& clock() { return clock_; }
-  // Keys come from this script first; when it is used up, from the real
-  // keyboard, or (headless) the run ends.
-  void setKeyScript(KeyScript script);
-
- private:
-  void charge(double micros);
-  void chargeDrawing(double perCall, double perPixel, const DrawCost& cost);
-  std::string nextTypedKey();
-
-  Backend& backend_;
-  Pacing pacing_;
-  GameClock clock_;
-  Framebuffer screen_;
-  TextConsole console_;
-  RandomGenerator random_;
-  MidiPlayer midi_;
-  std::optional<KeyScriptReader> script_;
-  int foreground_ = 15;
-  std::ofstream out_;
-  std::ifstream in_;
-  int fileColumn_ = 0;
+  virtual MidiPlayer& midi() = 0;
 };
 
 }  // namespace grendara

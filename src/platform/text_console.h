@@ -6,13 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ending.h"
 #include "platform/framebuffer.h"
 #include "platform/psf_font.h"
 
 namespace grendara {
-
-// Where the cursor goes after a printed item.
-enum class Ending { newline, stay };
 
 // A number as the console and the save file print it: "-" or a blank, the
 // digits, one blank.

@@ -520,7 +520,7 @@ TEST(PlacingABear, StoresTheAnchorBeforeDrawingAndSetsTheKindOnlyAfterTheLastPar
   for (const Placement& p : kPlacements) {
     SCOPED_TRACE(::testing::Message() << "kind " << p.kind);
     WatchingBackend backend;
-    Platform platform{backend, testing::testFonts(), kPacing};
+    ConsolePlatform platform{backend, testing::testFonts(), kPacing};
     Game game{platform};
     parkAnchors(game.state);
     struct Seen {

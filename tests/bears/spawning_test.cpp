@@ -146,7 +146,7 @@ TEST(Attacks, TheDamageFlashTurnsTheBackgroundRedForItsCountedPause) {
   // Watch the background while the flash's pause passes on the clock.
   testing::WatchingBackend watch;
   watch.onTime = [&](const Framebuffer& fb) { seen.push_back(fb.displayColour(0)); };
-  Platform platform(watch, testing::testFonts(), kPacing);
+  ConsolePlatform platform(watch, testing::testFonts(), kPacing);
   Game game(platform);
   const auto before = platform.clock().micros();
   damageFlash(game);

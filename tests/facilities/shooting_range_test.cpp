@@ -97,7 +97,7 @@ class BeepingBackend final : public HeadlessBackend {
 // A new game with the player just walked onto the range's cell (48,30).
 struct RangeTest : ::testing::Test {
   BeepingBackend backend;
-  Platform platform{backend, testing::testFonts(), kPacing};
+  ConsolePlatform platform{backend, testing::testFonts(), kPacing};
   Game game{platform};
   GameState& s = game.state;
 

@@ -3,6 +3,8 @@
 // the window and its 4:3 picture keep their shape through every mode.
 #include <gtest/gtest.h>
 
+#ifdef GRENDARA_HAVE_WINDOW
+
 #include "support/x_server.h"
 
 namespace grendara {
@@ -83,3 +85,5 @@ TEST(WindowFrontDoor, EnterThreeEnterAndOneEnterLeadThroughThePreviewToPlay) {
 
 }  // namespace
 }  // namespace grendara
+
+#endif  // GRENDARA_HAVE_WINDOW

@@ -11,7 +11,7 @@
 #include "core/program_start.h"
 #include "game/anchors.h"
 #include "game/game.h"
-#include "platform/platform.h"
+#include "platform/console_platform.h"
 #include "support/watching_backend.h"
 
 namespace grendara::testing {
@@ -36,7 +36,7 @@ inline KeyScript script(std::string_view text) {
 // One headless platform with a game on it, at ten in the morning.
 struct TestGame {
   WatchingBackend backend;
-  Platform platform{backend, testFonts(), kPacing};
+  ConsolePlatform platform{backend, testFonts(), kPacing};
   Game game{platform};
   GameState& s = game.state;
 

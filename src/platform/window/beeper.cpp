@@ -1,7 +1,7 @@
 // The short square-wave beep, queued on an SDL audio device.
 #include "platform/window/beeper.h"
 
-#include "platform/beep_tone.h"
+#include "platform/window/beep_tone.h"
 
 namespace grendara {
 namespace {

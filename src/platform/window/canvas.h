@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/letterbox.h"
+#include "platform/window/letterbox.h"
 
 namespace grendara {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/letterbox.h"
-#include "platform/picture_scaler.h"
+#include "platform/window/letterbox.h"
+#include "platform/window/picture_scaler.h"
 #include "platform/window/renderer_canvas.h"
 #include "platform/window/surface_canvas.h"
 

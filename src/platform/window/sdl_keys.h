@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/key_map.h"
+#include "platform/window/key_map.h"
 
 namespace grendara {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/picture_scaler.h"
 #include "platform/window/canvas.h"
+#include "platform/window/picture_scaler.h"
 
 namespace grendara {
 

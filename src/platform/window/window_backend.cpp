@@ -15,14 +15,14 @@
 #include <iostream>
 #include <optional>
 
-#include "platform/key_map.h"
-#include "platform/keyboard_buffer.h"
 #include "platform/png_writer.h"
-#include "platform/real_time_pacer.h"
-#include "platform/screenshot_path.h"
 #include "platform/window/beeper.h"
 #include "platform/window/fluidsynth_music.h"
+#include "platform/window/key_map.h"
+#include "platform/window/keyboard_buffer.h"
 #include "platform/window/presenter.h"
+#include "platform/window/real_time_pacer.h"
+#include "platform/window/screenshot_path.h"
 #include "platform/window/sdl_keys.h"
 
 namespace grendara {

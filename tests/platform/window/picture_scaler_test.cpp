@@ -1,6 +1,6 @@
 // Scaling the picture into the window on the CPU: which pixels changed, and
 // that drawing only a changed part gives what drawing all of it would.
-#include "platform/picture_scaler.h"
+#include "platform/window/picture_scaler.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 // same key script, it plays exactly the game the headless run plays.
 #include <gtest/gtest.h>
 
+#ifdef GRENDARA_HAVE_WINDOW
+
 #include <cstdlib>
 
 #include "support/run_game.h"
@@ -35,3 +37,5 @@ TEST(WindowRun, AScriptedWindowRunMatchesTheHeadlessRunTurnForTurn) {
 
 }  // namespace
 }  // namespace grendara
+
+#endif  // GRENDARA_HAVE_WINDOW

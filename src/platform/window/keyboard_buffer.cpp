@@ -1,5 +1,5 @@
 // The fifteen-key buffer between the real keyboard and the game's reads.
-#include "platform/keyboard_buffer.h"
+#include "platform/window/keyboard_buffer.h"
 
 #include <utility>
 

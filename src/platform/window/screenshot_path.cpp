@@ -1,5 +1,5 @@
 // The screenshot's folder and file name.
-#include "platform/screenshot_path.h"
+#include "platform/window/screenshot_path.h"
 
 #include <cstdio>
 

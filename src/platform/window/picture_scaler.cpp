@@ -1,6 +1,6 @@
 // Nearest-neighbour scaling with lookup tables; a row the one above already
 // showed is copied instead of scaled again.
-#include "platform/picture_scaler.h"
+#include "platform/window/picture_scaler.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The beep's samples: a square wave of the asked pitch and length.
-#include "platform/beep_tone.h"
+#include "platform/window/beep_tone.h"
 
 #include <gtest/gtest.h>
 

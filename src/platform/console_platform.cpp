@@ -1,6 +1,6 @@
 // The platform services the game calls, joined to the framebuffer, the text
 // console, the game clock and a backend. Every service pays its game time here.
-#include "platform/platform.h"
+#include "platform/console_platform.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -45,24 +45,24 @@ std::optional<Int16> parseNumber(std::string_view text) {
 
 }  // namespace
 
-Platform::Platform(Backend& backend, const ConsoleFonts& fonts, const Pacing& pacing)
+ConsolePlatform::ConsolePlatform(Backend& backend, const ConsoleFonts& fonts, const Pacing& pacing)
     : backend_(backend),
       pacing_(pacing),
       console_(screen_, fonts),
       midi_(backend.musicDevice(), clock_) {}
 
-void Platform::charge(double micros) {
+void ConsolePlatform::charge(double micros) {
   clock_.advance(micros);
   backend_.clockAdvanced(clock_, screen_);
 }
 
-void Platform::chargeDrawing(double perCall, double perPixel, const DrawCost& cost) {
+void ConsolePlatform::chargeDrawing(double perCall, double perPixel, const DrawCost& cost) {
   charge(perCall + perPixel * static_cast<double>(cost.pixels));
 }
 
 // ---- display ----
 
-void Platform::setScreenMode(int mode) {
+void ConsolePlatform::setScreenMode(int mode) {
   const auto m = screenModeByNumber(mode);
   if (!m) return;
   screen_.setMode(*m);
@@ -71,92 +71,92 @@ void Platform::setScreenMode(int mode) {
   charge(pacing_.setScreenMode);
 }
 
-void Platform::clearScreen() {
+void ConsolePlatform::clearScreen() {
   screen_.clear();
   console_.home();
   charge(pacing_.clearScreen);
 }
 
-void Platform::setColors(int foreground) {
-  foreground_ = foreground;
+void ConsolePlatform::setColors(int foreground) {
   console_.setForeground(foreground);
 }
 
-void Platform::setColors(int foreground, int background) {
+void ConsolePlatform::setColors(int foreground, int background) {
   setColors(foreground);
   screen_.setBackground(background);
   charge(0);  // the new background shows at once
 }
 
-void Platform::locateText(int row, int column) {
+void ConsolePlatform::locateText(int row, int column) {
   console_.locate(row, column);
 }
 
-void Platform::printText(std::string_view text, Ending ending) {
+void ConsolePlatform::printText(std::string_view text, Ending ending) {
   const long before = console_.cellsDrawn();
   console_.print(text, ending);
   charge(pacing_.textCell * static_cast<double>(console_.cellsDrawn() - before));
 }
 
-void Platform::printText(int number, Ending ending) {
+void ConsolePlatform::printText(int number, Ending ending) {
   printText(formatNumber(number), ending);
 }
 
-void Platform::plotPoint(int x, int y, int colour) {
+void ConsolePlatform::plotPoint(int x, int y, int colour) {
   chargeDrawing(pacing_.plotCall, 0, screen_.plotPoint(x, y, colour));
 }
 
-void Platform::drawLine(int x1, int y1, int x2, int y2) {
-  drawLine(x1, y1, x2, y2, foreground_);
+void ConsolePlatform::drawLine(int x1, int y1, int x2, int y2) {
+  drawLine(x1, y1, x2, y2, console_.foreground());
 }
 
-void Platform::drawLine(int x1, int y1, int x2, int y2, int colour) {
+void ConsolePlatform::drawLine(int x1, int y1, int x2, int y2, int colour) {
   chargeDrawing(pacing_.lineCall, pacing_.linePixel, screen_.drawLine(x1, y1, x2, y2, colour));
 }
 
-void Platform::fillBox(int x1, int y1, int x2, int y2, int colour) {
+void ConsolePlatform::fillBox(int x1, int y1, int x2, int y2, int colour) {
   chargeDrawing(pacing_.boxCall, pacing_.boxPixel, screen_.fillBox(x1, y1, x2, y2, colour));
 }
 
-void Platform::drawEllipse(int x, int y, double radius, int colour) {
+void ConsolePlatform::drawEllipse(int x, int y, double radius, int colour) {
   chargeDrawing(pacing_.ellipseCall, pacing_.ellipsePixel,
                 screen_.drawEllipse(x, y, radius, colour));
 }
 
-void Platform::drawEllipse(int x, int y, double radius, int colour, double start, double end) {
+void ConsolePlatform::drawEllipse(int x, int y, double radius, int colour, double start,
+                                  double end) {
   chargeDrawing(pacing_.ellipseCall, pacing_.ellipsePixel,
                 screen_.drawArc(x, y, radius, colour, start, end));
 }
 
-void Platform::floodFill(int x, int y, int fill) {
+void ConsolePlatform::floodFill(int x, int y, int fill) {
   floodFill(x, y, fill, fill);
 }
 
-void Platform::floodFill(int x, int y, int fill, int border) {
+void ConsolePlatform::floodFill(int x, int y, int fill, int border) {
   chargeDrawing(pacing_.fillCall, pacing_.fillPixel, screen_.floodFill(x, y, fill, border));
 }
 
-void Platform::drawTurtle(std::string_view moves) {
+void ConsolePlatform::drawTurtle(std::string_view moves) {
   int made = 0;
-  const DrawCost cost = screen_.drawTurtle(moves, foreground_, &made);
+  const DrawCost cost = screen_.drawTurtle(moves, console_.foreground(), &made);
   charge(pacing_.turtleMove * made + pacing_.linePixel * static_cast<double>(cost.pixels));
 }
 
-void Platform::grabBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> buffer) {
+void ConsolePlatform::grabBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> buffer) {
   chargeDrawing(pacing_.blockCall, pacing_.blockPixel, screen_.grabBlock(x1, y1, x2, y2, buffer));
 }
 
-void Platform::putBlock(int x, int y, std::span<const std::int16_t> buffer) {
+void ConsolePlatform::putBlock(int x, int y, std::span<const std::int16_t> buffer) {
   chargeDrawing(pacing_.blockCall, pacing_.blockPixel, screen_.putBlock(x, y, buffer));
 }
 
 // ---- keyboard ----
 
-void Platform::setKeyScript(KeyScript script) {
+void ConsolePlatform::setKeyScript(KeyScript script) {
   script_.emplace(std::move(script));
 }
 
-std::string Platform::pollKey() {
+std::string ConsolePlatform::pollKey() {
   charge(pacing_.keyPoll);
   if (script_) {
     if (auto key = script_->poll([this](double s) { charge(s * 1e6); })) return *key;
@@ -166,7 +166,7 @@ std::string Platform::pollKey() {
   return backend_.takeKey(clock_, screen_);
 }
 
-std::string Platform::nextTypedKey() {
+std::string ConsolePlatform::nextTypedKey() {
   if (script_) {
     if (auto key = script_->nextTyped([this](double s) { charge(s * 1e6); })) return *key;
     script_.reset();
@@ -175,7 +175,7 @@ std::string Platform::nextTypedKey() {
   return backend_.waitKey(clock_, screen_);
 }
 
-std::string Platform::promptLine(std::string_view prompt) {
+std::string ConsolePlatform::promptLine(std::string_view prompt) {
   printText(prompt, Ending::stay);
   std::string line;
   for (;;) {
@@ -205,7 +205,7 @@ std::string Platform::promptLine(std::string_view prompt) {
   }
 }
 
-Int16 Platform::promptNumber(std::string_view prompt) {
+Int16 ConsolePlatform::promptNumber(std::string_view prompt) {
   for (;;) {
     if (auto n = parseNumber(promptLine(prompt))) return *n;
     printText("Redo from start", Ending::newline);
@@ -214,30 +214,30 @@ Int16 Platform::promptNumber(std::string_view prompt) {
 
 // ---- clock and random ----
 
-void Platform::reseedFromClock() {
+void ConsolePlatform::reseedFromClock() {
   random_.reseed(clock_.tickOfDay());
 }
 
-float Platform::randomUnit() {
+float ConsolePlatform::randomUnit() {
   return random_.unit();
 }
 
-int Platform::rollDie(int n) {
+int ConsolePlatform::rollDie(int n) {
   reseedFromClock();
   return static_cast<int>(std::floor(randomUnit() * static_cast<float>(n))) + 1;
 }
 
-void Platform::countingLoop(double passes) {
+void ConsolePlatform::countingLoop(double passes) {
   charge(passes * pacing_.countingPass);
 }
 
-void Platform::spendTime(double micros) {
+void ConsolePlatform::spendTime(double micros) {
   charge(micros);
 }
 
 // ---- files and commands ----
 
-void Platform::openTextFile(const std::string& name, FileMode mode) {
+void ConsolePlatform::openTextFile(const std::string& name, FileMode mode) {
   if (mode == FileMode::writing) {
     out_.close();
     out_.clear();
@@ -250,7 +250,7 @@ void Platform::openTextFile(const std::string& name, FileMode mode) {
   }
 }
 
-void Platform::printToFile(std::string_view text, FileEnding ending) {
+void ConsolePlatform::printToFile(std::string_view text, FileEnding ending) {
   if (!out_.is_open()) return;
   out_ << text;
   fileColumn_ += static_cast<int>(text.size());
@@ -270,11 +270,11 @@ void Platform::printToFile(std::string_view text, FileEnding ending) {
   }
 }
 
-void Platform::printToFile(int number, FileEnding ending) {
+void ConsolePlatform::printToFile(int number, FileEnding ending) {
   printToFile(formatNumber(number), ending);
 }
 
-std::vector<Int16> Platform::readNumbersFromFile(int count) {
+std::vector<Int16> ConsolePlatform::readNumbersFromFile(int count) {
   std::vector<Int16> numbers;
   if (!in_.is_open()) return numbers;
   auto separator = [](int c) {
@@ -299,14 +299,15 @@ std::vector<Int16> Platform::readNumbersFromFile(int count) {
   return numbers;
 }
 
-void Platform::closeAllFiles() {
+void ConsolePlatform::closeAllFiles() {
   out_.close();
   out_.clear();
   in_.close();
   in_.clear();
 }
 
-void Platform::runCommand(const std::string& program, const std::vector<std::string>& arguments) {
+void ConsolePlatform::runCommand(const std::string& program,
+                                 const std::vector<std::string>& arguments) {
   std::vector<std::string> words;
   words.push_back(program);
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -320,11 +321,11 @@ void Platform::runCommand(const std::string& program, const std::vector<std::str
   }
 }
 
-void Platform::beep() {
+void ConsolePlatform::beep() {
   backend_.beep();
 }
 
-void Platform::endProgram() {
+void ConsolePlatform::endProgram() {
   closeAllFiles();
   throw ProgramEnd{0};
 }

@@ -1,5 +1,5 @@
 // The picture's place in the window: the centred 4:3 rectangle and the first window size.
-#include "platform/letterbox.h"
+#include "platform/window/letterbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The arithmetic that ties the game clock to real time.
-#include "platform/real_time_pacer.h"
+#include "platform/window/real_time_pacer.h"
 
 namespace grendara {
 

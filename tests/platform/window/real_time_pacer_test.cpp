@@ -1,6 +1,6 @@
 // Keeping game time in step with real time: when the window sleeps, for how
 // long, and how lag is forgiven; driven by a fake real-time clock.
-#include "platform/real_time_pacer.h"
+#include "platform/window/real_time_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The platform services as the game sees them: the line reader, the keyboard
 // fed from a script, the pacing of polls, files and the command runner.
-#include "platform/platform.h"
+#include "platform/console_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The 4:3 arithmetic of the window: the picture's rectangle and the first size.
-#include "platform/letterbox.h"
+#include "platform/window/letterbox.h"
 
 #include <algorithm>
 

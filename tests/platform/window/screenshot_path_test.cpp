@@ -1,5 +1,5 @@
 // Where F12 saves its screenshot and what the file is called.
-#include "platform/screenshot_path.h"
+#include "platform/window/screenshot_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The real keyboard: the fifteen-key buffer and what each key gives the game.
-#include "platform/keyboard_buffer.h"
+#include "platform/window/keyboard_buffer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/key_map.h"
+#include "platform/window/key_map.h"
 
 namespace grendara {
 namespace {

@@ -1,6 +1,6 @@
 // The real keyboard's keys turned into the key texts the game reads: the
 // control keys, and the arrows as the digits of the numeric keypad.
-#include "platform/key_map.h"
+#include "platform/window/key_map.h"
 
 namespace grendara {
 namespace {

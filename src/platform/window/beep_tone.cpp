@@ -1,5 +1,5 @@
 // Builds the beep's square wave.
-#include "platform/beep_tone.h"
+#include "platform/window/beep_tone.h"
 
 #include <cmath>
 

@@ -1,0 +1,100 @@
+// The platform the program runs on: the services joined to the framebuffer,
+// the text console, the game clock and a backend. The driver and the tests
+// build it and reach its machinery; game code sees only the services.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/framebuffer.h"
+#include "platform/game_clock.h"
+#include "platform/key_script.h"
+#include "platform/midi_player.h"
+#include "platform/pacing.h"
+#include "platform/platform.h"
+#include "platform/psf_font.h"
+#include "platform/random.h"
+#include "platform/text_console.h"
+
+namespace grendara {
+
+class ConsolePlatform final : public Platform {
+ public:
+  ConsolePlatform(Backend& backend, const ConsoleFonts& fonts, const Pacing& pacing);
+
+  void setScreenMode(int mode) override;
+  void clearScreen() override;
+  void setColors(int foreground) override;
+  void setColors(int foreground, int background) override;
+  void locateText(int row, int column) override;
+  void printText(std::string_view text, Ending ending) override;
+  void printText(int number, Ending ending) override;
+  void plotPoint(int x, int y, int colour) override;
+  void drawLine(int x1, int y1, int x2, int y2) override;
+  void drawLine(int x1, int y1, int x2, int y2, int colour) override;
+  void fillBox(int x1, int y1, int x2, int y2, int colour) override;
+  void drawEllipse(int x, int y, double radius, int colour) override;
+  void drawEllipse(int x, int y, double radius, int colour, double start, double end) override;
+  void floodFill(int x, int y, int fill) override;
+  void floodFill(int x, int y, int fill, int border) override;
+  void drawTurtle(std::string_view moves) override;
+  void grabBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> buffer) override;
+  void putBlock(int x, int y, std::span<const std::int16_t> buffer) override;
+
+  std::string pollKey() override;
+  std::string promptLine(std::string_view prompt) override;
+  Int16 promptNumber(std::string_view prompt) override;
+
+  float clockSeconds() const override { return clock_.secondsOfDay(); }
+  void reseedFromClock() override;
+  float randomUnit() override;
+  int rollDie(int n) override;
+  void countingLoop(double passes) override;
+  void spendTime(double micros) override;
+  const Pacing& pacing() const override { return pacing_; }
+
+  void openTextFile(const std::string& name, FileMode mode) override;
+  void printToFile(std::string_view text, FileEnding ending) override;
+  void printToFile(int number, FileEnding ending) override;
+  std::vector<Int16> readNumbersFromFile(int count) override;
+  void closeAllFiles() override;
+  void runCommand(const std::string& program, const std::vector<std::string>& arguments) override;
+  void beep() override;
+  [[noreturn]] void endProgram() override;
+
+  MidiPlayer& midi() override { return midi_; }
+
+  // ---- for the program's driver and tests ----
+  Framebuffer& screen() { return screen_; }
+  const Framebuffer& screen() const { return screen_; }
+  TextConsole& console() { return console_; }
+  GameClock& clock() { return clock_; }
+  // Keys come from this script first; when it is used up, from the real
+  // keyboard, or (headless) the run ends.
+  void setKeyScript(KeyScript script);
+
+ private:
+  void charge(double micros);
+  void chargeDrawing(double perCall, double perPixel, const DrawCost& cost);
+  std::string nextTypedKey();
+
+  Backend& backend_;
+  Pacing pacing_;
+  GameClock clock_;
+  Framebuffer screen_;
+  TextConsole console_;
+  RandomGenerator random_;
+  MidiPlayer midi_;
+  std::optional<KeyScriptReader> script_;
+  std::ofstream out_;
+  std::ifstream in_;
+  int fileColumn_ = 0;
+};
+
+}  // namespace grendara
