@@ -3,11 +3,13 @@
 #include "facilities/save_game.h"
 
 #include <array>
-#include <vector>
+#include <string>
+#include <string_view>
 
 #include "game/text_compare.h"
 #include "music/soundtrack.h"
 #include "platform/midi_player.h"
+#include "platform/number_text.h"
 
 namespace grendara {
 namespace {
@@ -34,47 +36,57 @@ constexpr std::array<Int16 GameState::*, 18> kSavedFields = {
     &GameState::bombStock,
 };
 
-std::vector<Int16> savedValues(const GameState& s) {
-  std::vector<Int16> values;
-  for (auto field : kSavedFields) values.push_back(s.*field);
-  return values;
+// The most a save file can hold: eighteen numbers in their print zones and
+// the line end come to 254 bytes.
+constexpr std::size_t kSaveFileLimit = 4096;
+
+// The save file's one line: each number in its print zone, the last one
+// followed by the line end.
+std::string saveText(const GameState& s) {
+  std::string text;
+  for (std::size_t i = 0; i < kSavedFields.size(); ++i) {
+    text += formatNumber(s.*kSavedFields[i]);
+    if (i + 1 < kSavedFields.size()) {
+      text.append(14 - text.size() % 14, ' ');
+    } else {
+      text += "\r\n";
+    }
+  }
+  return text;
 }
 
-bool sameValues(const std::vector<Int16>& a, const std::vector<Int16>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
+// The eighteen numbers of a save file's text, split by blanks, commas or line
+// ends; or, when it does not hold them, why not.
+struct SavedValues {
+  std::array<Int16, kSavedFields.size()> values{};
+  std::string why;  // empty when all are there
+};
 
-std::vector<Int16> readSaveFile(Platform& p, const std::string& name) {
-  p.openTextFile(name, FileMode::reading);
-  std::vector<Int16> numbers = p.readNumbersFromFile(static_cast<int>(kSavedFields.size()));
-  p.closeAllFiles();
-  return numbers;
-}
-
-void runCipher(Platform& p, const SaveCipher& cipher, const std::string& file) {
-  p.runCommand(cipher.program, {cipher.key, file});
-}
-
-// Writes, checks and scrambles the save file; the empty text on success,
-// otherwise what went wrong.
-std::string writeSaveFile(Platform& p, const SaveCipher& cipher, const GameState& s) {
-  // Without the cipher the file would lie on disk in plain text: write nothing.
-  if (cipher.program.empty()) return "Game not saved: the dovadez cipher utility is missing.";
-  const std::vector<Int16> values = savedValues(s);
-  p.openTextFile(s.saveFile, FileMode::writing);
-  for (std::size_t i = 0; i < values.size(); ++i)
-    p.printToFile(values[i], i + 1 < values.size() ? FileEnding::nextZone : FileEnding::lineEnd);
-  p.closeAllFiles();
-  if (!sameValues(readSaveFile(p, s.saveFile), values))
-    return "Game not saved: could not write that file.";
-  runCipher(p, cipher, s.saveFile);
-  // A scrambled file no longer reads as the numbers just written.
-  if (sameValues(readSaveFile(p, s.saveFile), values))
-    return "Game not saved: the dovadez cipher utility failed.";
-  return {};
+SavedValues readSaveText(std::string_view text) {
+  SavedValues read;
+  auto separator = [](char c) {
+    return c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t';
+  };
+  std::size_t at = 0;
+  for (Int16& value : read.values) {
+    while (at < text.size() && separator(text[at])) ++at;
+    if (at == text.size()) {
+      read.why = "it is too short for a saved game";
+      return read;
+    }
+    std::size_t end = at;
+    while (end < text.size() && !separator(text[end])) ++end;
+    const std::string_view token = text.substr(at, end - at);
+    at = end;
+    if (auto n = parseNumber(token)) {
+      value = *n;
+    } else {
+      read.why = looksLikeNumber(token) ? "it holds a number out of range"
+                                        : "the key is wrong or the file is damaged";
+      return read;
+    }
+  }
+  return read;
 }
 
 void restartMusic(Game& game) {
@@ -91,13 +103,13 @@ void saveGame(Game& game) {
   p.clearScreen();
   p.printText("What file to save to? Note: Will overwrite!", Ending::newline);
   s.saveFile = p.promptLine("? ");
-  const std::string problem = writeSaveFile(p, game.cipher, s);
-  if (problem.empty()) {
+  const FileOutcome saved = p.saveScrambled(s.saveFile, saveText(s), game.cipher);
+  if (saved.done) {
     p.printText("Game Saved in ", Ending::stay);
     p.printText(s.saveFile, Ending::stay);
     p.printText("!", Ending::newline);
   } else {
-    p.printText(problem, Ending::newline);
+    p.printText("Game not saved: " + saved.why + ".", Ending::newline);
   }
   s.pauseLine = p.promptLine("");
   restartMusic(game);
@@ -106,7 +118,6 @@ void saveGame(Game& game) {
 void loadGame(Game& game) {
   GameState& s = game.state;
   Platform& p = game.platform;
-  const SaveCipher& cipher = game.cipher;
   p.midi().stopMusic();
   p.clearScreen();
   s.loadAnswer =
@@ -114,23 +125,20 @@ void loadGame(Game& game) {
   if (lowerCased(s.loadAnswer) == "y") {
     p.printText("What file to load?", Ending::newline);
     s.saveFile = p.promptLine("? ");
-    if (cipher.program.empty()) {
-      p.printText("Could not load that game: the dovadez cipher utility is missing.",
-                  Ending::newline);
+    std::string text;
+    const FileOutcome loaded = p.loadScrambled(s.saveFile, kSaveFileLimit, game.cipher, text);
+    const SavedValues read = loaded.done ? readSaveText(text) : SavedValues{};
+    const std::string why = loaded.done ? read.why : loaded.why;
+    // All or nothing: a file that does not hold all eighteen numbers leaves
+    // the game as it was.
+    if (why.empty()) {
+      for (std::size_t i = 0; i < kSavedFields.size(); ++i) s.*kSavedFields[i] = read.values[i];
+      p.clearScreen();
+      p.printText("Game loaded: ", Ending::stay);
+      p.printText(s.saveFile, Ending::stay);
+      p.printText("!", Ending::newline);
     } else {
-      runCipher(p, cipher, s.saveFile);
-      const std::vector<Int16> numbers = readSaveFile(p, s.saveFile);
-      runCipher(p, cipher, s.saveFile);
-      // All or nothing: a short or damaged file leaves the game as it was.
-      if (numbers.size() == kSavedFields.size()) {
-        for (std::size_t i = 0; i < numbers.size(); ++i) s.*kSavedFields[i] = numbers[i];
-        p.clearScreen();
-        p.printText("Game loaded: ", Ending::stay);
-        p.printText(s.saveFile, Ending::stay);
-        p.printText("!", Ending::newline);
-      } else {
-        p.printText("Could not load that game.", Ending::newline);
-      }
+      p.printText("Could not load that game: " + why + ".", Ending::newline);
     }
     s.pauseLine = p.promptLine("");
   }

@@ -2,15 +2,11 @@
 // console, the game clock and a backend. Every service pays its game time here.
 #include "platform/console_platform.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 
-extern char** environ;
+#include "platform/save_files.h"
 
 namespace grendara {
 namespace {
@@ -30,17 +26,6 @@ void dropLastCharacter(std::string& line) {
     line.pop_back();
     if ((c & 0xC0) != 0x80) break;  // stop after the lead byte of a UTF-8 sequence
   }
-}
-
-std::optional<Int16> parseNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-  if (value < -32768 || value > 32767) return std::nullopt;
-  return Int16(value);
 }
 
 }  // namespace
@@ -308,17 +293,17 @@ void ConsolePlatform::closeAllFiles() {
 
 void ConsolePlatform::runCommand(const std::string& program,
                                  const std::vector<std::string>& arguments) {
-  std::vector<std::string> words;
-  words.push_back(program);
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  runProgram(program, arguments);
+}
+
+FileOutcome ConsolePlatform::saveScrambled(const std::string& name, std::string_view text,
+                                           const SaveCipher& cipher) {
+  return saveScrambledFile(name, text, cipher);
+}
+
+FileOutcome ConsolePlatform::loadScrambled(const std::string& name, std::size_t limit,
+                                           const SaveCipher& cipher, std::string& text) {
+  return loadScrambledFile(name, limit, cipher, text);
 }
 
 void ConsolePlatform::beep() {

@@ -65,6 +65,10 @@ class ConsolePlatform final : public Platform {
   std::vector<Int16> readNumbersFromFile(int count) override;
   void closeAllFiles() override;
   void runCommand(const std::string& program, const std::vector<std::string>& arguments) override;
+  FileOutcome saveScrambled(const std::string& name, std::string_view text,
+                            const SaveCipher& cipher) override;
+  FileOutcome loadScrambled(const std::string& name, std::size_t limit, const SaveCipher& cipher,
+                            std::string& text) override;
   void beep() override;
   [[noreturn]] void endProgram() override;
 

@@ -17,6 +17,14 @@ namespace grendara {
 
 class MidiPlayer;
 struct Pacing;
+struct SaveCipher;
+
+// How a file operation ended: done, or not, and then why, in a few words a
+// player understands ("that name is a folder").
+struct FileOutcome {
+  bool done = false;
+  std::string why;
+};
 
 enum class FileMode { writing, reading };
 // After an item printed to a file: blanks to the next 14-character print
@@ -79,6 +87,14 @@ class Platform {
   // shell) and waits for it; the outcome is not examined.
   virtual void runCommand(const std::string& program,
                           const std::vector<std::string>& arguments) = 0;
+  // Replaces the file `name` with `text` scrambled by `cipher`; the old file
+  // stays as it was unless the new one is whole on disk.
+  virtual FileOutcome saveScrambled(const std::string& name, std::string_view text,
+                                    const SaveCipher& cipher) = 0;
+  // The text of the file `name` unscrambled by `cipher`, at most `limit`
+  // bytes; the file itself is never written.
+  virtual FileOutcome loadScrambled(const std::string& name, std::size_t limit,
+                                    const SaveCipher& cipher, std::string& text) = 0;
   virtual void beep() = 0;
   [[noreturn]] virtual void endProgram() = 0;
 

@@ -23,14 +23,6 @@ char32_t nextCharacter(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-std::string formatNumber(int value) {
-  const long long v = value;  // wide enough to negate the most negative int
-  std::string text = v < 0 ? "-" : " ";
-  text += std::to_string(v < 0 ? -v : v);
-  text += ' ';
-  return text;
-}
-
 TextConsole::TextConsole(Framebuffer& screen, const ConsoleFonts& fonts)
     : screen_(screen), fonts_(fonts) {}
 

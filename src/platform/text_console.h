@@ -7,14 +7,11 @@
 #include <string_view>
 
 #include "platform/ending.h"
+#include "platform/number_text.h"
 #include "platform/framebuffer.h"
 #include "platform/psf_font.h"
 
 namespace grendara {
-
-// A number as the console and the save file print it: "-" or a blank, the
-// digits, one blank.
-std::string formatNumber(int value);
 
 class TextConsole {
  public:

@@ -4,10 +4,13 @@
 #include "facilities/save_game.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -221,7 +224,15 @@ TEST_F(SaveGameTest, ALoadNotAnsweredYChangesNothingButTheMusicRestarts) {
   }
 }
 
-TEST_F(SaveGameTest, AFailedLoadLeavesTheGameAndTheFileAsTheyWere) {
+// Every file in the test's folder with its bytes: what a load may never change.
+std::map<std::string, std::string> folderContents(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    if (entry.is_regular_file()) files[entry.path().string()] = slurp(entry.path());
+  return files;
+}
+
+TEST_F(SaveGameTest, AFailedLoadSaysWhyAndLeavesTheGameAndEveryFileAsTheyWere) {
   const std::string good = path("good.sav");
   t.keys(good + "\n\n");
   saveGame(t.game);
@@ -230,70 +241,183 @@ TEST_F(SaveGameTest, AFailedLoadLeavesTheGameAndTheFileAsTheyWere) {
   tooLarge[5] = " 40000 ";
   std::vector<std::string> aWord = eighteen;
   aWord[9] = "x ";
+  std::filesystem::create_directories(path("folder.sav"));
+  ASSERT_EQ(::mkfifo(path("pipe.sav").c_str(), 0600), 0);
+  std::ofstream(path("huge.sav"), std::ios::binary) << std::string(100000, '7');
+  std::ofstream(path("plain.sav"), std::ios::binary) << saveLine(eighteen);
   struct Case {
     const char* what;
     std::string file;
     SaveCipher cipher;
+    const char* why;
   } cases[] = {
-      {"a missing file", path("nowhere.sav"), kRealCipher},
-      {"a file of five numbers", scrambledFile("five.sav", " 1  2  3  4  5 \r\n"), kRealCipher},
-      {"a number past 16 bits", scrambledFile("large.sav", saveLine(tooLarge)), kRealCipher},
-      {"a word among the numbers", scrambledFile("word.sav", saveLine(aWord)), kRealCipher},
+      {"a missing file", path("nowhere.sav"), kRealCipher, "there is no such file"},
+      {"a file of five numbers", scrambledFile("five.sav", " 1  2  3  4  5 \r\n"), kRealCipher,
+       "it is too short for a saved game"},
+      {"a number past 16 bits", scrambledFile("large.sav", saveLine(tooLarge)), kRealCipher,
+       "it holds a number out of range"},
+      {"a word among the numbers", scrambledFile("word.sav", saveLine(aWord)), kRealCipher,
+       "the key is wrong or the file is damaged"},
       {"another key's file", scrambledFile("key.sav", saveLine(eighteen), "00000"),
-       SaveCipher{kRealCipher.program, "99999"}},
-      {"a file never scrambled", path("plain.sav"), kRealCipher},
-      {"no cipher found", good, SaveCipher{"", kRealCipher.key}},
-      {"a cipher that cannot start", good, SaveCipher{path("no-dovadez"), kRealCipher.key}},
-      {"a cipher that fails", good, SaveCipher{"false", kRealCipher.key}},
+       SaveCipher{kRealCipher.program, "99999"}, "the key is wrong or the file is damaged"},
+      {"a file never scrambled", path("plain.sav"), kRealCipher,
+       "the key is wrong or the file is damaged"},
+      {"a folder", path("folder.sav"), kRealCipher, "that name is a folder"},
+      {"a named pipe: refused at once, never waited on", path("pipe.sav"), kRealCipher,
+       "that name is a pipe, not a file"},
+      {"an endless device", "/dev/zero", kRealCipher, "that name is a device, not a file"},
+      {"a file far larger than any save", path("huge.sav"), kRealCipher,
+       "that file is far too large for a saved game"},
+      {"no cipher found", good, SaveCipher{"", kRealCipher.key},
+       "the dovadez cipher utility is missing"},
+      {"a cipher that cannot start", good, SaveCipher{path("no-dovadez"), kRealCipher.key},
+       "the dovadez cipher utility failed"},
+      {"a cipher that fails", good, SaveCipher{"false", kRealCipher.key},
+       "the dovadez cipher utility failed"},
   };
-  std::ofstream(path("plain.sav"), std::ios::binary) << saveLine(eighteen);
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     startNewGame(t.game);
     s.bearPoints = 77;
     s.ammo = 2;
     const std::string before = gameValues(s);
-    const bool existed = std::filesystem::exists(c.file);
-    const std::string bytes = existed ? slurp(c.file) : "";
+    const auto files = folderContents(dir_);
     t.keys("y\n" + c.file + "\n\n");
     t.game.cipher = c.cipher;
     loadGame(t.game);
-    EXPECT_EQ(gameValues(s), before) << c.what;
-    EXPECT_EQ(text(4, 1, 24), "Could not load that game") << c.what;
-    EXPECT_EQ(std::filesystem::exists(c.file), existed) << c.what;
-    if (existed) {
-      EXPECT_EQ(slurp(c.file), bytes) << c.what;
-    }
+    EXPECT_EQ(gameValues(s), before);
+    const std::string message = std::string("Could not load that game: ") + c.why + ".";
+    EXPECT_EQ(text(4, 1, message.size()), message);
+    EXPECT_EQ(folderContents(dir_), files);
     expectMusicRestarted(c.what);
   }
 }
 
-TEST_F(SaveGameTest, AFailedSaveSaysSoInsteadOfGameSaved) {
+TEST_F(SaveGameTest, ALoadWritesNeitherTheFileNorItsFolder) {
+  // A save with a second name (a hard link) in a folder that cannot be written:
+  // the load reads it as it is, and the link and the folder stay as they were.
+  std::filesystem::create_directories(path("kept"));
+  const std::string file = path("kept/hunt.sav");
+  s.bearPoints = 4321;
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  std::filesystem::create_hard_link(file, path("kept/other-name.sav"));
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  ::chmod(path("kept").c_str(), 0555);
+  s.bearPoints = 0;
+  t.keys("y\n" + file + "\n\n");
+  loadGame(t.game);
+  ::chmod(path("kept").c_str(), 0755);
+  EXPECT_EQ(s.bearPoints, 4321);
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("kept")), {}), 2);
+}
+
+// A program that stands for dovadez and fails after writing over the file it is given.
+std::string failingCipher(const std::string& where) {
+  std::ofstream(where) << "#!/bin/sh\necho 'dovadez: the disk said no' >&2\n"
+                       << "printf garbage > \"$2\"\nexit 1\n";
+  ::chmod(where.c_str(), 0755);
+  return where;
+}
+
+TEST_F(SaveGameTest, AFailedSaveSaysWhyAndLeavesTheOldSaveByteForByte) {
+  std::filesystem::create_directories(path("folder.sav"));
+  ASSERT_EQ(::mkfifo(path("pipe.sav").c_str(), 0600), 0);
+  const std::string badCipher = failingCipher(path("bad-dovadez"));
   struct Case {
     const char* what;
     std::string file;
     SaveCipher cipher;
-    const char* message;
+    const char* why;
   } cases[] = {
       {"a folder that does not exist", path("no/such/folder.sav"), kRealCipher,
-       "Game not saved: could not write that file."},
+       "there is no such folder"},
       {"no cipher found", path("a.sav"), SaveCipher{"", kRealCipher.key},
-       "Game not saved: the dovadez cipher utility is missing."},
+       "the dovadez cipher utility is missing"},
       {"a cipher that fails", path("b.sav"), SaveCipher{"false", kRealCipher.key},
-       "Game not saved: the dovadez cipher utility failed."},
+       "the dovadez cipher utility failed"},
+      {"a cipher that fails after writing, over an old save", path("old.sav"),
+       SaveCipher{badCipher, kRealCipher.key},
+       "the dovadez cipher utility failed (dovadez: the disk said no)"},
+      {"a cipher that changes nothing", path("c.sav"), SaveCipher{"true", kRealCipher.key},
+       "the dovadez cipher utility failed"},
+      {"a folder", path("folder.sav"), kRealCipher, "that name is a folder"},
+      {"a named pipe", path("pipe.sav"), kRealCipher, "that name is a pipe, not a file"},
+      {"an endless device", "/dev/zero", kRealCipher, "that name is a device, not a file"},
+      {"a full device", "/dev/full", kRealCipher, "that name is a device, not a file"},
   };
+  // The old save, to be kept whole whatever happens to the new one.
+  t.keys(path("old.sav") + "\n\n");
+  saveGame(t.game);
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     startNewGame(t.game);
+    s.bearPoints = 999;
     const std::string before = gameValues(s);
+    const auto files = folderContents(dir_);
     t.keys(c.file + "\n\n");
     t.game.cipher = c.cipher;
     saveGame(t.game);
-    const std::string message = c.message;
-    EXPECT_EQ(text(3, 1, message.size()), message) << c.what;
-    EXPECT_EQ(gameValues(s), before) << c.what;
+    const std::string message = std::string("Game not saved: ") + c.why + ".";
+    EXPECT_EQ(text(3, 1, message.size()), message);
+    EXPECT_EQ(gameValues(s), before);
+    // Nothing new on disk, no temporary file left behind, the old save as it was.
+    EXPECT_EQ(folderContents(dir_), files);
     expectMusicRestarted(c.what);
   }
-  // Without the cipher nothing is written: the file would lie there in plain text.
-  EXPECT_FALSE(std::filesystem::exists(path("a.sav")));
+}
+
+TEST_F(SaveGameTest, AFullDiskLeavesTheOldSaveAsItWas) {
+  // A file-size limit of a few bytes stands for a full disk: the new save
+  // cannot be written whole, and the old one is not touched.
+  const std::string file = path("full.sav");
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  const std::string old = slurp(file);
+  struct rlimit previous {};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = previous;
+  small.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  s.bearPoints = 555;
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(text(3, 1, 33), "Game not saved: the disk is full.");
+  EXPECT_EQ(slurp(file), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(SaveGameTest, NamesOfAnyBytesAreSavedAsThatVeryFile) {
+  // Blanks, quotes, a semicolon and a leading dash: one file of that name, and
+  // nothing run; and a name of 245 bytes, typed in the folder it is saved in
+  // (the prompt takes 255 characters at most).
+  const auto home = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  for (const std::string& name :
+       {std::string("-rf a 'b' \"c\"; touch d.sav"), std::string(245, 'n')}) {
+    SCOPED_TRACE(name);
+    s.bearPoints = 1357;
+    t.keys(name + "\n\n");
+    saveGame(t.game);
+    bool saidSaved = false;
+    for (int row = 3; row <= 8; ++row) saidSaved |= text(row, 1, 10) == "Game Saved";
+    EXPECT_TRUE(saidSaved);
+    EXPECT_TRUE(std::filesystem::is_regular_file(path(name)));
+    EXPECT_NE(unscrambled(path(name)).find(" 1357 "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path("d.sav")));
+    std::filesystem::remove(path(name));
+  }
+  std::filesystem::current_path(home);
 }
 
 TEST_F(SaveGameTest, TheGameFindsDovadezBesideItselfInAScriptedRun) {

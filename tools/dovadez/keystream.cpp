@@ -25,6 +25,7 @@ bool isKey(std::string_view text) {
 
 bool scramble(std::span<std::uint8_t> bytes, std::string_view key) {
   if (sodium_init() < 0) return false;
+  if (bytes.empty()) return true;  // nothing to scramble (and no buffer to hand the library)
   std::array<unsigned char, crypto_stream_chacha20_KEYBYTES> streamKey{};
   crypto_generichash(streamKey.data(), streamKey.size(),
                      reinterpret_cast<const unsigned char*>(key.data()), key.size(),
