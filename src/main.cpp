@@ -1,6 +1,7 @@
 // The grendara program: reads the command line and the cipher setting, sets up
 // the platform on the window or headless backend, runs the game and writes
 // what the run was asked to leave behind (state dump, screenshot, trace).
+#include <signal.h>
 #include <sys/time.h>
 
 #include <ctime>
@@ -16,6 +17,7 @@
 #include "platform/console_platform.h"
 #include "platform/headless_backend.h"
 #include "platform/png_writer.h"
+#include "platform/regular_file.h"
 #include "platform/settings.h"
 #ifdef GRENDARA_HAVE_WINDOW
 #include "platform/window/window_backend.h"
@@ -36,15 +38,32 @@ double realTimeOfDay() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_usec / 1e6;
 }
 
-bool readWhole(const std::string& path, std::string& text) {
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    return true;
+// Exit statuses: 0 the game ended (quit, the menu's exit, the script used up,
+// the window closed, SIGTERM); 1 a file the run was asked to leave behind
+// could not be written; 2 a bad command line, key script or font, or no display.
+constexpr int kOutputFailed = 1;
+
+// The longest key script read: far more keys than any game needs.
+constexpr std::size_t kKeyScriptLimit = 64u << 20;
+
+// A key script from a regular file of sane size, or "-" for standard input.
+bool readKeyScript(const std::string& path, std::string& text, std::string& why) {
+  if (path != "-") return readRegularFile(path, kKeyScriptLimit, text, why);
+  char buffer[16 * 1024];
+  while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+    if (text.size() > kKeyScriptLimit) {
+      why = "it is larger than " + std::to_string(kKeyScriptLimit) + " bytes";
+      return false;
+    }
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), {});
   return true;
+}
+
+// SIGTERM ends the game as a quit would: the platform sees the request at the
+// next moment of game time and ends the run with status 0.
+void onTerminate(int) {
+  requestProgramEnd();
 }
 
 int fail(const std::string& message, int status) {
@@ -72,9 +91,9 @@ int main(int argc, char** argv) {
 
   std::optional<KeyScript> script;
   if (options.keysFile) {
-    std::string text;
-    if (!readWhole(*options.keysFile, text))
-      return fail("cannot read key script '" + *options.keysFile + "'", kUsageError);
+    std::string text, why;
+    if (!readKeyScript(*options.keysFile, text, why))
+      return fail("cannot read key script '" + *options.keysFile + "' (" + why + ")", kUsageError);
     auto parsed = parseKeyScript(text);
     if (auto* error = std::get_if<KeyScriptError>(&parsed))
       return fail(*options.keysFile + ": " + error->describe(), kUsageError);
@@ -83,7 +102,7 @@ int main(int argc, char** argv) {
 
   std::string fontError;
   const auto fonts = ConsoleFonts::load(GRENDARA_FONT_DIR, &fontError);
-  if (!fonts) return fail(fontError, 1);
+  if (!fonts) return fail(fontError, kUsageError);
 
   std::unique_ptr<Backend> backend;
   if (options.headless) {
@@ -110,11 +129,16 @@ int main(int argc, char** argv) {
   std::ofstream trace;
   if (options.trace) {
     trace.open(*options.trace, std::ios::binary | std::ios::trunc);
-    if (!trace) return fail("cannot write trace '" + *options.trace + "'", 1);
+    if (!trace) return fail("cannot write trace '" + *options.trace + "'", kOutputFailed);
     game.beforeKeyWait = [&trace](const Game& g) {
       trace << stateToJson(g.state, "\"turn\":" + std::to_string(g.turn)) << '\n';
     };
   }
+
+  struct sigaction terminate {};
+  terminate.sa_handler = onTerminate;
+  sigemptyset(&terminate.sa_mask);
+  sigaction(SIGTERM, &terminate, nullptr);
 
   int status = 0;
   try {
@@ -123,14 +147,23 @@ int main(int argc, char** argv) {
     status = end.status;
   }
 
+  // Every file the run leaves behind is checked after its last write: a full
+  // disk is one line and a non-zero status, never a quiet success.
+  if (options.trace) {
+    trace.close();
+    if (trace.fail()) return fail("cannot write trace '" + *options.trace + "'", kOutputFailed);
+  }
   if (options.dumpState) {
     std::ofstream out(*options.dumpState, std::ios::binary | std::ios::trunc);
     out << stateToJson(game.state) << '\n';
-    if (!out) return fail("cannot write state dump '" + *options.dumpState + "'", 1);
+    out.close();
+    if (out.fail())
+      return fail("cannot write state dump '" + *options.dumpState + "'", kOutputFailed);
   }
   if (options.screenshot) {
     std::string error;
-    if (!writePng(platform.screen(), *options.screenshot, &error)) return fail(error, 1);
+    if (!writePng(platform.screen(), *options.screenshot, &error))
+      return fail(error, kOutputFailed);
   }
   return status;
 }

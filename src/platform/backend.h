@@ -18,6 +18,13 @@ struct ProgramEnd {
   int status = 0;
 };
 
+// Asks the run to end as soon as game time next passes or a key is awaited
+// (SIGTERM does); safe to call from a signal handler.
+void requestProgramEnd();
+bool programEndRequested();
+// Throws ProgramEnd{0} once the end has been asked for.
+void endIfRequested();
+
 class Backend {
  public:
   virtual ~Backend() = default;

@@ -37,6 +37,7 @@ ConsolePlatform::ConsolePlatform(Backend& backend, const ConsoleFonts& fonts, co
       midi_(backend.musicDevice(), clock_) {}
 
 void ConsolePlatform::charge(double micros) {
+  endIfRequested();
   clock_.advance(micros);
   backend_.clockAdvanced(clock_, screen_);
 }

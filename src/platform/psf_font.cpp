@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/regular_file.h"
 #include "platform/utf8.h"
 
 namespace grendara {
@@ -204,15 +205,10 @@ std::optional<PsfFont> PsfFont::parse(std::span<const std::uint8_t> bytes, std::
 }
 
 std::optional<PsfFont> PsfFont::load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(error, path + ": cannot open the font file");
-  std::vector<std::uint8_t> raw;
-  char buffer[16 * 1024];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    raw.insert(raw.end(), buffer, buffer + in.gcount());
-    if (raw.size() > kMaxFileBytes) return fail(error, path + ": too large for a font file");
-  }
-  if (in.bad()) return fail(error, path + ": read error");
+  std::string bytes, trouble;
+  if (!readRegularFile(path, kMaxFileBytes, bytes, trouble))
+    return fail(error, path + ": cannot open the font file (" + trouble + ")");
+  std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
 
   std::vector<std::uint8_t> plain;
   if (raw.size() >= 2 && raw[0] == 0x1f && raw[1] == 0x8b) {

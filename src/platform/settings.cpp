@@ -9,10 +9,14 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/regular_file.h"
+
 namespace grendara {
 namespace {
 
 constexpr const char* kCipherProgramName = "dovadez";
+// A settings file is a few lines: far more is no settings file.
+constexpr std::size_t kSettingsFileLimit = 64 * 1024;
 
 std::string_view trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -64,15 +68,18 @@ std::string chooseCipherKey(const char* environmentValue, const std::filesystem:
     warnings << "grendara: ignoring " << kCipherKeyVariable << ": the key must be five digits\n";
   }
   if (!settingsFile.empty()) {
-    std::ifstream in(settingsFile, std::ios::binary);
-    if (in) {
-      std::ostringstream text;
-      text << in.rdbuf();
-      if (auto value = cipherKeyLine(text.str())) {
+    std::string text, why;
+    std::error_code ec;
+    if (readRegularFile(settingsFile.string(), kSettingsFileLimit, text, why)) {
+      if (auto value = cipherKeyLine(text)) {
         if (isCipherKey(*value)) return *value;
         warnings << "grendara: ignoring cipher-key in " << settingsFile.string()
                  << ": the key must be five digits\n";
       }
+    } else if (std::filesystem::exists(settingsFile, ec)) {
+      // A settings file that is there but no settings file (a folder, a
+      // device, far too large) is passed over, and said so once.
+      warnings << "grendara: ignoring " << settingsFile.string() << " (" << why << ")\n";
     }
   }
   return std::string(kDefaultCipherKey);

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/ending.h"
-#include "platform/number_text.h"
 #include "platform/framebuffer.h"
+#include "platform/number_text.h"
 #include "platform/psf_font.h"
 
 namespace grendara {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -351,11 +352,12 @@ TEST_F(PsfFontFiles, DamagedOrMissingFilesFailNamingTheFile) {
   for (std::size_t i = 10; i < corrupt.size(); ++i) corrupt[i] ^= 0x5A;
   writePlain("corrupt.psf.gz", corrupt);
   writeGzip("notafont.psf.gz", Bytes{'h', 'e', 'l', 'l', 'o'});
+  // A pipe would hold the game for good, waiting for a writer: refused at once.
+  ASSERT_EQ(::mkfifo(path("pipe.psf").c_str(), 0600), 0);
 
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"absent.psf", "cannot open"},
-      {"cut.psf.gz", "truncated gzip"},
-      {"corrupt.psf.gz", "gzip"},
+      {"absent.psf", "cannot open"},         {"pipe.psf", "it is a pipe, not a file"},
+      {"cut.psf.gz", "truncated gzip"},      {"corrupt.psf.gz", "gzip"},
       {"notafont.psf.gz", "not a PSF font"},
   };
   for (const auto& [name, reason] : cases) {

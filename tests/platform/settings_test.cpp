@@ -72,6 +72,10 @@ TEST_F(CipherKeySourcesTest, TheEnvironmentComesFirstThenTheFileThenTheDefault) 
   std::ofstream(badFile) << "cipher-key = 2468\n";
   const std::string none = path("none");
   const std::string fallback(kDefaultCipherKey);
+  // Settings that are no file: a link to an endless device, a folder.
+  const std::string endless = path("endless");
+  std::filesystem::create_symlink("/dev/zero", endless);
+  std::filesystem::create_directories(path("folder"));
   struct Case {
     const char* what;
     const char* environment;
@@ -86,6 +90,8 @@ TEST_F(CipherKeySourcesTest, TheEnvironmentComesFirstThenTheFileThenTheDefault) 
       {"a bad file value falls to the default", nullptr, badFile, fallback, 1},
       {"both bad: two warnings", "x", badFile, fallback, 2},
       {"no file", nullptr, none, fallback, 0},
+      {"a link to an endless device: passed over, said once", nullptr, endless, fallback, 1},
+      {"a folder: passed over, said once", nullptr, path("folder"), fallback, 1},
       {"no settings place at all", nullptr, "", fallback, 0},
   };
   for (const Case& c : cases) {

@@ -97,6 +97,7 @@ class WindowBackend final : public Backend {
   std::string waitKey(GameClock& clock, const Framebuffer& screen) override {
     const std::int64_t start = realMicros();
     for (;;) {
+      endIfRequested();
       std::int64_t now = realMicros();
       service(screen, now);
       if (!keys_.empty()) break;
@@ -120,6 +121,7 @@ class WindowBackend final : public Backend {
   // window's events and presenting the picture meanwhile.
   void sleepUntilDue(std::int64_t game, const Framebuffer& screen) {
     for (;;) {
+      endIfRequested();
       const std::int64_t now = realMicros();
       const std::int64_t ahead = pacer_.lead(game, now);
       if (ahead <= 0) return;

@@ -1,0 +1,54 @@
+// SIGTERM ends the game in its window at once with status 0, whether it waits
+// at a prompt or is in the middle of a long effect.
+#include <gtest/gtest.h>
+
+#ifdef GRENDARA_HAVE_WINDOW
+
+#include <signal.h>
+
+#include <chrono>
+
+#include "support/x_server.h"
+
+namespace grendara {
+namespace {
+
+using testing::XServer;
+
+TEST(WindowEnd, SigtermEndsTheGameAtAPromptAndInTheMiddleOfThePreview) {
+  for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+    if (testing::onPath(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  XServer x;
+  ASSERT_TRUE(x.running()) << "Xvfb did not start";
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // typed before the signal
+    double wait;                    // seconds after them
+  } cases[] = {
+      {"waiting at the title's prompt", {}, 0.5},
+      {"in the middle of the preview", {"Return", "3", "Return"}, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::Run run = testing::prepareRun("");
+    const pid_t game = testing::spawnProgram(
+        {GRENDARA_BINARY, "--clock", "36000"},
+        testing::childEnvironment({"ASAN_OPTIONS=detect_leaks=0"}, x.display().c_str()),
+        "/dev/null", (run.dir / "err").string());
+    ASSERT_NE(game, 0);
+    const std::string window = x.findWindow("Grendara", 20);
+    ASSERT_FALSE(window.empty()) << testing::slurp(run.dir / "err");
+    x.focus(window);
+    if (!c.keys.empty()) x.press(c.keys);
+    x.pause(c.wait);
+    ::kill(game, SIGTERM);
+    const auto told = std::chrono::steady_clock::now();
+    EXPECT_EQ(testing::waitForExit(game, 10), 0) << testing::slurp(run.dir / "err");
+    EXPECT_LT(std::chrono::steady_clock::now() - told, std::chrono::seconds(3));
+  }
+}
+
+}  // namespace
+}  // namespace grendara
+
+#endif
