@@ -4,12 +4,13 @@
 // around every change of track and opened again to play.
 #include "platform/window/fluidsynth_music.h"
 
+#include "platform/regular_file.h"
+
 #ifdef GRENDARA_HAVE_FLUIDSYNTH
 
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fluidsynth.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -37,10 +38,8 @@ void silenceFluidSynth() {
     fluid_set_log_function(level, nullptr, nullptr);
 }
 
-bool isFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+// The largest soundfont and track taken: far beyond any General-MIDI set or tune.
+constexpr std::size_t kSoundfontLimit = std::size_t{2} << 30, kTrackLimit = 4u << 20;
 
 struct Request {
   enum Kind { load, start, stop } kind;
@@ -111,7 +110,8 @@ struct FluidSynthMusic::Impl {
         // when the driver opens again.
         fluid_synth_system_reset(synth);
         player = new_fluid_player(synth);
-        if (player && isFile(r.path) && fluid_is_midifile(r.path.c_str()))
+        if (player && whyNotReadable(r.path, kTrackLimit).empty() &&
+            fluid_is_midifile(r.path.c_str()))
           fluid_player_add(player, r.path.c_str());
         break;
       case Request::start:
@@ -159,7 +159,9 @@ std::unique_ptr<FluidSynthMusic> FluidSynthMusic::open(const FluidSynthOptions& 
     if (why) *why = reason;
     return nullptr;
   };
-  if (!isFile(options.soundfont)) return fail("no soundfont at " + options.soundfont);
+  if (const std::string trouble = whyNotReadable(options.soundfont, kSoundfontLimit);
+      !trouble.empty())
+    return fail("no soundfont at " + options.soundfont + " (" + trouble + ")");
   silenceFluidSynth();
   silenceAlsa();
 
