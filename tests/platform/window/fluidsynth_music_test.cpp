@@ -114,8 +114,23 @@ TEST_F(FluidSynthMusicTest, StoppingClosesTheSoundOutput) {
 
 TEST(FluidSynthMusicOpen, SaysWhyWhenThereIsNoSoundfontOrNoSoundOutput) {
   std::string why;
-  EXPECT_FALSE(FluidSynthMusic::open({"/nowhere/gm.sf2", {"file"}, "/dev/null"}, &why));
-  EXPECT_NE(why.find("/nowhere/gm.sf2"), std::string::npos) << why;
+  // A soundfont that is not there, no file at all, or no soundfont inside.
+  const std::string broken = ::testing::TempDir() + "/broken.sf2";
+  std::ofstream(broken, std::ios::binary) << std::string(4096, 'x');
+  struct Case {
+    std::string soundfont;
+    const char* says;
+  } cases[] = {
+      {"/nowhere/gm.sf2", "/nowhere/gm.sf2"},
+      {"/dev/zero", "it is a device, not a file"},
+      {"/tmp", "it is a folder, not a file"},
+      {broken, "cannot read the soundfont"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(FluidSynthMusic::open({c.soundfont, {"file"}, "/dev/null"}, &why));
+    EXPECT_NE(why.find(c.says), std::string::npos) << why;
+  }
+  std::remove(broken.c_str());
   if (!haveSoundfont()) return;
   EXPECT_FALSE(FluidSynthMusic::open({GRENDARA_SOUNDFONT, {"no-such-driver"}, {}}, &why));
   EXPECT_NE(why.find("no-such-driver"), std::string::npos) << why;
