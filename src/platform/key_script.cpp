@@ -16,6 +16,12 @@ std::string KeyScriptError::describe() const {
 
 namespace {
 
+// The most one escape may ask for: about a thousand idle turns of empty polls,
+// a day's pause. Real scripts stay far below. The game clock counts
+// microseconds in 64 bits: a hundred million day-long pauses would fill it.
+constexpr long kMaxEmptyPolls = 5'000'000;
+constexpr double kMaxPauseSeconds = 86400;
+
 class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}
@@ -66,8 +72,12 @@ class Parser {
             auto n = braced(line, column, "\\p{N}");
             if (auto* err = std::get_if<KeyScriptError>(&n)) return *err;
             const double v = std::get<double>(n);
-            if (v != std::floor(v) || v < 0 || v > 1e9)
+            if (v != std::floor(v) || v < 0)
               return KeyScriptError{line, column, "\\p{N} needs a whole number of polls"};
+            if (v > static_cast<double>(kMaxEmptyPolls))
+              return KeyScriptError{
+                  line, column,
+                  "\\p{N} allows at most " + std::to_string(kMaxEmptyPolls) + " polls"};
             count = static_cast<long>(v);
           }
           if (count > 0) script.items.push_back(ScriptItem::emptyPolls(count));
@@ -76,6 +86,8 @@ class Parser {
         case 't': {
           auto s = braced(line, column, "\\t{S}");
           if (auto* err = std::get_if<KeyScriptError>(&s)) return *err;
+          if (std::get<double>(s) > kMaxPauseSeconds)
+            return KeyScriptError{line, column, "\\t{S} allows at most 86400 seconds (a day)"};
           script.items.push_back(ScriptItem::time(std::get<double>(s)));
           break;
         }

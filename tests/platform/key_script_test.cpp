@@ -71,6 +71,13 @@ TEST(KeyScript, ClockAtStartOnlyFirst) {
   EXPECT_EQ(script.items.size(), 2u);
 }
 
+TEST(KeyScript, ADayLongPauseAndFiveMillionPollsAreTheLongestEscapes) {
+  auto script = parsed("\\t{86400}\\p{5000000}");
+  ASSERT_EQ(script.items.size(), 2u);
+  EXPECT_DOUBLE_EQ(script.items[0].seconds, 86400);
+  EXPECT_EQ(script.items[1].count, 5000000);
+}
+
 TEST(KeyScript, MalformedEscapesNameTheirLineAndColumn) {
   struct Case {
     const char* text;
@@ -85,6 +92,12 @@ TEST(KeyScript, MalformedEscapesNameTheirLineAndColumn) {
       {"\\t", 1, 1},         // time needs braces
       {"a\\c{5}", 1, 2},     // the clock only first
       {"\\c{90000}", 1, 1},  // within a day
+      // Pauses and polls too long for the game clock or for any run.
+      {"\\t{1e300}", 1, 1},
+      {"x\\t{222222222222222222222222222220}", 1, 2},
+      {"a\n\\t{86400.5}", 2, 1},
+      {"\\p{99999999999999999999}", 1, 1},
+      {"\\i\\p{5000001}", 1, 3},
   };
   for (const Case& c : cases) {
     auto r = parseKeyScript(c.text);

@@ -25,7 +25,8 @@ bool isKey(std::string_view text) {
 
 bool scramble(std::span<std::uint8_t> bytes, std::string_view key) {
   if (sodium_init() < 0) return false;
-  if (bytes.empty()) return true;  // nothing to scramble (and no buffer to hand the library)
+  // The cipher takes no null buffer, and that is what an empty file's bytes may be.
+  if (bytes.empty()) return true;
   std::array<unsigned char, crypto_stream_chacha20_KEYBYTES> streamKey{};
   crypto_generichash(streamKey.data(), streamKey.size(),
                      reinterpret_cast<const unsigned char*>(key.data()), key.size(),
