@@ -46,18 +46,26 @@ constexpr int kOutputFailed = 1;
 // The longest key script read: far more keys than any game needs.
 constexpr std::size_t kKeyScriptLimit = 64u << 20;
 
-// A key script from a regular file of sane size, or "-" for standard input.
-bool readKeyScript(const std::string& path, std::string& text, std::string& why) {
-  if (path != "-") return readRegularFile(path, kKeyScriptLimit, text, why);
+// A key script as a stream: a regular file of sane size, read as the game
+// goes, or standard input ("-"), held as text.
+std::unique_ptr<std::istream> openKeyScript(const std::string& path, std::string& why) {
+  if (path != "-") {
+    why = whyNotReadable(path, kKeyScriptLimit);
+    if (!why.empty()) return nullptr;
+    auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*in) why = "it cannot be opened";
+    return why.empty() ? std::move(in) : nullptr;
+  }
+  std::string text;
   char buffer[16 * 1024];
   while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
     text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
     if (text.size() > kKeyScriptLimit) {
       why = "it is larger than " + std::to_string(kKeyScriptLimit) + " bytes";
-      return false;
+      return nullptr;
     }
   }
-  return true;
+  return std::make_unique<std::istringstream>(std::move(text));
 }
 
 // SIGTERM ends the game as a quit would: the platform sees the request at the
@@ -89,15 +97,22 @@ int main(int argc, char** argv) {
   }
   const RunOptions& options = std::get<RunOptions>(command);
 
-  std::optional<KeyScript> script;
+  // The script is read through once to check it, then again as the game
+  // reads its keys; neither pass keeps it whole.
+  std::optional<KeyScriptReader> script;
+  std::optional<double> scriptClock;
   if (options.keysFile) {
-    std::string text, why;
-    if (!readKeyScript(*options.keysFile, text, why))
+    std::string why;
+    auto in = openKeyScript(*options.keysFile, why);
+    if (!in)
       return fail("cannot read key script '" + *options.keysFile + "' (" + why + ")", kUsageError);
-    auto parsed = parseKeyScript(text);
-    if (auto* error = std::get_if<KeyScriptError>(&parsed))
+    auto checked = checkKeyScript(*in);
+    if (auto* error = std::get_if<KeyScriptError>(&checked))
       return fail(*options.keysFile + ": " + error->describe(), kUsageError);
-    script = std::get<KeyScript>(std::move(parsed));
+    scriptClock = std::get<std::optional<double>>(checked);
+    in->clear();
+    in->seekg(0);
+    script.emplace(std::move(in));
   }
 
   std::string fontError;
@@ -119,7 +134,7 @@ int main(int argc, char** argv) {
 
   ConsolePlatform platform(*backend, *fonts, scaledPacing(options.speed));
   double start = realTimeOfDay();
-  if (script && script->clockAtStart) start = *script->clockAtStart;
+  if (scriptClock) start = *scriptClock;
   if (options.clock) start = *options.clock;
   platform.clock().setStart(start);
   if (script) platform.setKeyScript(std::move(*script));

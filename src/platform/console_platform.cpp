@@ -142,6 +142,10 @@ void ConsolePlatform::setKeyScript(KeyScript script) {
   script_.emplace(std::move(script));
 }
 
+void ConsolePlatform::setKeyScript(KeyScriptReader reader) {
+  script_.emplace(std::move(reader));
+}
+
 std::string ConsolePlatform::pollKey() {
   charge(pacing_.keyPoll);
   if (script_) {

@@ -82,6 +82,7 @@ class ConsolePlatform final : public Platform {
   // Keys come from this script first; when it is used up, from the real
   // keyboard, or (headless) the run ends.
   void setKeyScript(KeyScript script);
+  void setKeyScript(KeyScriptReader reader);
 
  private:
   void charge(double micros);

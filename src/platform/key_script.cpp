@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <istream>
+#include <sstream>
 
 namespace grendara {
 
@@ -22,104 +24,110 @@ namespace {
 constexpr long kMaxEmptyPolls = 5'000'000;
 constexpr double kMaxPauseSeconds = 86400;
 
-class Parser {
+// Reads a script one step at a time from a stream, so that a script of any
+// length takes no more memory than its longest escape.
+class StreamParser {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
+  explicit StreamParser(std::istream& in) : in_(in) {}
 
-  std::variant<KeyScript, KeyScriptError> run() {
-    KeyScript script;
-    while (pos_ < text_.size()) {
+  // The next step, or nullopt at the end or on an error (then `error` is set).
+  std::optional<ScriptItem> next(std::optional<double>& clockAtStart,
+                                 std::optional<KeyScriptError>& error) {
+    std::optional<ScriptItem> item = read(clockAtStart, error);
+    if (item) anyItem_ = true;
+    return item;
+  }
+
+  bool atEnd() { return in_.peek() == EOF; }
+
+ private:
+  std::optional<ScriptItem> read(std::optional<double>& clockAtStart,
+                                 std::optional<KeyScriptError>& error) {
+    for (;;) {
       const int line = line_, column = column_;
-      const char c = text_[pos_];
+      const int c = in_.peek();
+      if (c == EOF) return std::nullopt;
       if (c == '\r') {
         step();
         continue;
       }
       if (c == '\n') {
-        script.items.push_back(ScriptItem::key(std::string(kEnterKey)));
         step();
         line_++;
         column_ = 1;
-        continue;
+        return ScriptItem::key(std::string(kEnterKey));
       }
-      if (c != '\\') {
-        script.items.push_back(ScriptItem::key(takeCharacter()));
-        continue;
-      }
+      if (c != '\\') return ScriptItem::key(takeCharacter());
       step();
-      if (pos_ >= text_.size()) return KeyScriptError{line, column, "a backslash ends the script"};
-      const char e = text_[pos_];
+      const int e = in_.peek();
+      if (e == EOF) return fail(error, {line, column, "a backslash ends the script"});
       step();
       switch (e) {
         case '\\':
-          script.items.push_back(ScriptItem::key("\\"));
-          break;
+          return ScriptItem::key("\\");
         case 'e':
-          script.items.push_back(ScriptItem::key(std::string(kEscapeKey)));
-          break;
+          return ScriptItem::key(std::string(kEscapeKey));
         case 'n':  // Enter, for scripts written on one line
-          script.items.push_back(ScriptItem::key(std::string(kEnterKey)));
-          break;
+          return ScriptItem::key(std::string(kEnterKey));
         case 'b':
-          script.items.push_back(ScriptItem::key(std::string(kBackspaceKey)));
-          break;
+          return ScriptItem::key(std::string(kBackspaceKey));
         case 'i':
-          script.items.push_back(ScriptItem::emptyPolls(kIdleTurnPolls));
-          break;
+          return ScriptItem::emptyPolls(kIdleTurnPolls);
         case 'p': {
           long count = 1;
-          if (pos_ < text_.size() && text_[pos_] == '{') {
+          if (in_.peek() == '{') {
             auto n = braced(line, column, "\\p{N}");
-            if (auto* err = std::get_if<KeyScriptError>(&n)) return *err;
+            if (auto* err = std::get_if<KeyScriptError>(&n)) return fail(error, *err);
             const double v = std::get<double>(n);
             if (v != std::floor(v) || v < 0)
-              return KeyScriptError{line, column, "\\p{N} needs a whole number of polls"};
+              return fail(error, {line, column, "\\p{N} needs a whole number of polls"});
             if (v > static_cast<double>(kMaxEmptyPolls))
-              return KeyScriptError{
-                  line, column,
-                  "\\p{N} allows at most " + std::to_string(kMaxEmptyPolls) + " polls"};
+              return fail(error,
+                          {line, column,
+                           "\\p{N} allows at most " + std::to_string(kMaxEmptyPolls) + " polls"});
             count = static_cast<long>(v);
           }
-          if (count > 0) script.items.push_back(ScriptItem::emptyPolls(count));
-          break;
+          if (count > 0) return ScriptItem::emptyPolls(count);
+          continue;
         }
         case 't': {
-          auto s = braced(line, column, "\\t{S}");
-          if (auto* err = std::get_if<KeyScriptError>(&s)) return *err;
-          if (std::get<double>(s) > kMaxPauseSeconds)
-            return KeyScriptError{line, column, "\\t{S} allows at most 86400 seconds (a day)"};
-          script.items.push_back(ScriptItem::time(std::get<double>(s)));
-          break;
+          auto t = braced(line, column, "\\t{S}");
+          if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
+          if (std::get<double>(t) > kMaxPauseSeconds)
+            return fail(error, {line, column, "\\t{S} allows at most 86400 seconds (a day)"});
+          return ScriptItem::time(std::get<double>(t));
         }
         case 'c': {
-          if (!script.items.empty() || script.clockAtStart)
-            return KeyScriptError{line, column, "\\c{S} may only stand first in a script"};
-          auto s = braced(line, column, "\\c{S}");
-          if (auto* err = std::get_if<KeyScriptError>(&s)) return *err;
-          const double v = std::get<double>(s);
-          if (v >= 86400) return KeyScriptError{line, column, "\\c{S} needs 0 <= S < 86400"};
-          script.clockAtStart = v;
-          break;
+          if (anyItem_ || clockAtStart)
+            return fail(error, {line, column, "\\c{S} may only stand first in a script"});
+          auto t = braced(line, column, "\\c{S}");
+          if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
+          const double v = std::get<double>(t);
+          if (v >= 86400) return fail(error, {line, column, "\\c{S} needs 0 <= S < 86400"});
+          clockAtStart = v;
+          continue;
         }
         default:
-          return KeyScriptError{
-              line, column,
-              std::string("unknown escape \\") +
-                  (std::isprint(static_cast<unsigned char>(e)) ? std::string(1, e) : "?")};
+          return fail(error, {line, column,
+                              std::string("unknown escape \\") +
+                                  (std::isprint(e) ? std::string(1, static_cast<char>(e)) : "?")});
       }
     }
-    return script;
   }
 
- private:
+  static std::optional<ScriptItem> fail(std::optional<KeyScriptError>& error, KeyScriptError what) {
+    error = std::move(what);
+    return std::nullopt;
+  }
+
   void step() {
-    ++pos_;
+    in_.get();
     ++column_;
   }
 
   // One character, a whole UTF-8 sequence when it is one.
   std::string takeCharacter() {
-    const auto lead = static_cast<unsigned char>(text_[pos_]);
+    const auto lead = static_cast<unsigned char>(in_.get());
     std::size_t len = 1;
     if (lead >= 0xF0)
       len = 4;
@@ -127,40 +135,94 @@ class Parser {
       len = 3;
     else if (lead >= 0xC0)
       len = 2;
-    len = std::min(len, text_.size() - pos_);
-    std::string ch(text_.substr(pos_, len));
-    pos_ += len;
+    std::string ch(1, static_cast<char>(lead));
+    while (ch.size() < len && in_.peek() != EOF) ch += static_cast<char>(in_.get());
     ++column_;
     return ch;
   }
 
-  // "{number}" after an escape: a non-negative decimal number.
+  // "{number}" after an escape: a non-negative decimal number of a sane length.
   std::variant<double, KeyScriptError> braced(int line, int column, const char* form) {
     const std::string bad = std::string(form) + " needs a number in braces";
-    if (pos_ >= text_.size() || text_[pos_] != '{') return KeyScriptError{line, column, bad};
+    if (in_.peek() != '{') return KeyScriptError{line, column, bad};
     step();
-    const std::size_t close = text_.find('}', pos_);
-    if (close == std::string_view::npos) return KeyScriptError{line, column, bad};
-    const std::string_view body = text_.substr(pos_, close - pos_);
+    std::string body;
+    for (;;) {
+      const int c = in_.get();
+      if (c == EOF || c == '\n' || body.size() > kMaxBraced)
+        return KeyScriptError{line, column, bad};
+      ++column_;
+      if (c == '}') break;
+      body += static_cast<char>(c);
+    }
     double value = 0;
     auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
     if (body.empty() || ec != std::errc() || ptr != body.data() + body.size() || !(value >= 0) ||
         !std::isfinite(value))
       return KeyScriptError{line, column, bad};
-    column_ += static_cast<int>(close - pos_) + 1;
-    pos_ = close + 1;
     return value;
   }
 
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  // No number in braces needs more characters than this.
+  static constexpr std::size_t kMaxBraced = 64;
+
+  std::istream& in_;
   int line_ = 1, column_ = 1;
+  bool anyItem_ = false;
 };
 
 }  // namespace
 
 std::variant<KeyScript, KeyScriptError> parseKeyScript(std::string_view text) {
-  return Parser(text).run();
+  std::istringstream in{std::string(text)};
+  StreamParser parser(in);
+  KeyScript script;
+  std::optional<KeyScriptError> error;
+  while (auto item = parser.next(script.clockAtStart, error)) script.items.push_back(*item);
+  if (error) return *error;
+  return script;
+}
+
+std::variant<std::optional<double>, KeyScriptError> checkKeyScript(std::istream& in) {
+  StreamParser parser(in);
+  std::optional<double> clockAtStart;
+  std::optional<KeyScriptError> error;
+  while (parser.next(clockAtStart, error)) {
+  }
+  if (error) return *error;
+  return clockAtStart;
+}
+
+struct KeyScriptReader::Stream {
+  explicit Stream(std::unique_ptr<std::istream> s) : in(std::move(s)), parser(*in) {}
+  std::unique_ptr<std::istream> in;
+  StreamParser parser;
+  std::optional<double> clockAtStart;
+};
+
+KeyScriptReader::KeyScriptReader(KeyScript script) : script_(std::move(script)) {}
+
+KeyScriptReader::KeyScriptReader(std::unique_ptr<std::istream> in)
+    : stream_(std::make_unique<Stream>(std::move(in))) {}
+
+KeyScriptReader::KeyScriptReader(KeyScriptReader&&) noexcept = default;
+KeyScriptReader& KeyScriptReader::operator=(KeyScriptReader&&) noexcept = default;
+KeyScriptReader::~KeyScriptReader() = default;
+
+bool KeyScriptReader::exhausted() const {
+  if (pendingEmpty_ > 0) return false;
+  if (stream_) return stream_->parser.atEnd();
+  return next_ >= script_.items.size();
+}
+
+std::optional<ScriptItem> KeyScriptReader::nextItem() {
+  if (stream_) {
+    // The script was checked before the run: an error here ends it like its end.
+    std::optional<KeyScriptError> error;
+    return stream_->parser.next(stream_->clockAtStart, error);
+  }
+  if (next_ >= script_.items.size()) return std::nullopt;
+  return script_.items[next_++];
 }
 
 }  // namespace grendara

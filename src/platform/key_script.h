@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,10 +47,19 @@ struct KeyScriptError {
 // Parses a script; a malformed escape names its line and column.
 std::variant<KeyScript, KeyScriptError> parseKeyScript(std::string_view text);
 
-// Hands out a script's items as the keyboard is read.
+// Reads a script to its end without keeping it, as a check before a run: its
+// clock at start when it names one, or its first error.
+std::variant<std::optional<double>, KeyScriptError> checkKeyScript(std::istream& in);
+
+// Hands out a script's steps as the keyboard is read: from a parsed script,
+// or straight from a stream (a file of any length, one step at a time).
 class KeyScriptReader {
  public:
-  explicit KeyScriptReader(KeyScript script) : script_(std::move(script)) {}
+  explicit KeyScriptReader(KeyScript script);
+  explicit KeyScriptReader(std::unique_ptr<std::istream> in);
+  KeyScriptReader(KeyScriptReader&&) noexcept;
+  KeyScriptReader& operator=(KeyScriptReader&&) noexcept;
+  ~KeyScriptReader();
 
   // What one poll during play finds: a key, the empty text, or nullopt when
   // the script is used up. Passing time is reported through `passTime`.
@@ -58,11 +69,15 @@ class KeyScriptReader {
   template <class PassTime>
   std::optional<std::string> nextTyped(PassTime&& passTime);
 
-  bool exhausted() const { return next_ >= script_.items.size() && pendingEmpty_ == 0; }
+  bool exhausted() const;
 
  private:
+  struct Stream;
+  std::optional<ScriptItem> nextItem();
+
   KeyScript script_;
   std::size_t next_ = 0;
+  std::unique_ptr<Stream> stream_;
   long pendingEmpty_ = 0;
 };
 
@@ -73,16 +88,16 @@ std::optional<std::string> KeyScriptReader::poll(PassTime&& passTime) {
       --pendingEmpty_;
       return std::string();
     }
-    if (next_ >= script_.items.size()) return std::nullopt;
-    const ScriptItem& item = script_.items[next_++];
-    switch (item.kind) {
+    const std::optional<ScriptItem> item = nextItem();
+    if (!item) return std::nullopt;
+    switch (item->kind) {
       case ScriptItem::Kind::key:
-        return item.text;
+        return item->text;
       case ScriptItem::Kind::emptyPolls:
-        pendingEmpty_ = item.count;
+        pendingEmpty_ = item->count;
         break;
       case ScriptItem::Kind::time:
-        passTime(item.seconds);
+        passTime(item->seconds);
         break;
     }
   }
@@ -92,10 +107,10 @@ template <class PassTime>
 std::optional<std::string> KeyScriptReader::nextTyped(PassTime&& passTime) {
   pendingEmpty_ = 0;
   for (;;) {
-    if (next_ >= script_.items.size()) return std::nullopt;
-    const ScriptItem& item = script_.items[next_++];
-    if (item.kind == ScriptItem::Kind::key) return item.text;
-    if (item.kind == ScriptItem::Kind::time) passTime(item.seconds);
+    const std::optional<ScriptItem> item = nextItem();
+    if (!item) return std::nullopt;
+    if (item->kind == ScriptItem::Kind::key) return item->text;
+    if (item->kind == ScriptItem::Kind::time) passTime(item->seconds);
   }
 }
 
