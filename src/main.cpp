@@ -145,7 +145,9 @@ int main(int argc, char** argv) {
   if (options.trace) {
     trace.open(*options.trace, std::ios::binary | std::ios::trunc);
     if (!trace) return fail("cannot write trace '" + *options.trace + "'", kOutputFailed);
-    game.beforeKeyWait = [&trace](const Game& g) {
+    const long limit = options.traceLimit.value_or(-1);
+    game.beforeKeyWait = [&trace, limit](const Game& g) {
+      if (limit >= 0 && g.turn > limit) return;
       trace << stateToJson(g.state, "\"turn\":" + std::to_string(g.turn)) << '\n';
     };
   }

@@ -14,6 +14,7 @@ std::string usageText() {
          "  --dump-state FILE  write every game-state field as JSON when the run ends\n"
          "  --screenshot FILE  write the picture as PNG when the run ends\n"
          "  --trace FILE       write the game state as JSON before each turn's key wait\n"
+         "  --trace-limit N    write at most the first N turns to the trace\n"
          "  --speed PERCENT    scale the game's pace (default 100)\n"
          "  --fullscreen       start in full screen (Alt+Enter toggles)\n"
          "  --help             show this help\n"
@@ -63,6 +64,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return CommandLineError{"--clock needs seconds since midnight, 0 to below 86400, not '" +
                                 *v + "'"};
       options.clock = *n;
+    } else if (arg == "--trace-limit") {
+      auto v = value();
+      if (!v) return missing();
+      auto n = number(*v);
+      if (!n || *n != std::floor(*n) || *n < 0 || *n > 1e15)
+        return CommandLineError{"--trace-limit needs a whole number of turns, not '" + *v + "'"};
+      options.traceLimit = static_cast<long>(*n);
     } else if (arg == "--speed") {
       auto v = value();
       if (!v) return missing();

@@ -16,6 +16,7 @@ struct RunOptions {
   std::optional<std::string> dumpState;
   std::optional<std::string> screenshot;
   std::optional<std::string> trace;
+  std::optional<long> traceLimit;  // turns written to the trace at most
   int speed = 100;
 };
 

@@ -80,6 +80,14 @@ TEST(HeadlessRun, TheTraceHasOneLinePerTurnBeforeItsKeyWait) {
   EXPECT_NE(turns[3].find("\"key\":\"b\""), std::string::npos);
 }
 
+TEST(HeadlessRun, TheTraceLimitKeepsTheFirstTurnsOnly) {
+  const auto run = runGame(kToPlay + "\\i\\i\\i\\i", {"--trace-limit", "2"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string trace = slurp(run.trace());
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 2);
+  EXPECT_EQ(trace.rfind("{\"turn\":1,", 0), 0u);
+}
+
 TEST(HeadlessRun, WithoutAKeyScriptTheRunEndsAtTheFirstKeyRead) {
   const auto run = runGame("", {"--headless", "--clock", "100"}, false);
   EXPECT_EQ(run.status, 0) << run.errors;
@@ -94,6 +102,7 @@ TEST(HeadlessRun, BadCommandLinesAndScriptsExitWithStatusTwo) {
       {"ab\\q", {}, "line 1, column 3"},
       {"", {"--bogus"}, "unknown option '--bogus'"},
       {"", {"--speed", "0"}, "--speed"},
+      {"", {"--trace-limit", "-1"}, "--trace-limit"},
       {"", {"--clock", "noon"}, "--clock"},
   };
   for (const Case& c : cases) {
