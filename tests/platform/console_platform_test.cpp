@@ -35,6 +35,16 @@ TEST(PromptLine, BackspaceOnAnEmptyLineAndEscapeEraseNothingOfThePrompt) {
   EXPECT_EQ(textAt(t.platform.screen(), testFonts(), 1, 1, 6), "Go cd ");
 }
 
+TEST(PromptLine, ALineLongerThanTheScreenTakes255CharactersAsThePCsDid) {
+  TestGame t;
+  // 400 typed over five screen rows and more: the first 255 are kept, the
+  // rest are neither taken nor echoed, and Backspace still works at the end.
+  t.keys(std::string(400, 'k') + "\\bz\n");
+  const std::string line = t.platform.promptLine("");
+  EXPECT_EQ(line, std::string(254, 'k') + "z");
+  EXPECT_EQ(textAt(t.platform.screen(), testFonts(), 4, 14, 3), "kz ");
+}
+
 TEST(PromptLine, TheCaretShowsWhileTyping) {
   TestGame t;
   t.keys("a");  // the script ends before Enter: the run ends at the prompt
