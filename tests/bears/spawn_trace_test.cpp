@@ -29,6 +29,10 @@ struct Walk {
   int chancesInFifty;
 };
 
+void PrintTo(const Walk& w, std::ostream* os) {
+  *os << w.what;
+}
+
 // Each region is a test of its own, so that they run side by side.
 class EveryRegion : public ::testing::TestWithParam<Walk> {};
 

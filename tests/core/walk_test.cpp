@@ -22,6 +22,10 @@ struct WalkCase {
   int mapX, mapY, aimX, aimY, interval;
 };
 
+void PrintTo(const WalkCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class KeyScriptsMoveThePlayer : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(KeyScriptsMoveThePlayer, OverTheMap) {

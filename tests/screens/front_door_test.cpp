@@ -91,6 +91,10 @@ struct MenuCase {
   Outcome outcome;
 };
 
+void PrintTo(const MenuCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 // Each choice is a test of its own, so that they run side by side.
 class EachMenuChoice : public ::testing::TestWithParam<MenuCase> {};
 
