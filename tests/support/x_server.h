@@ -14,6 +14,16 @@
 
 #include "support/run_game.h"
 
+#ifdef GRENDARA_HAVE_X11
+#include <X11/Xlib.h>
+// Xlib names that would clash with the tests' own.
+#undef None
+#undef Status
+#undef Bool
+#undef True
+#undef False
+#endif
+
 namespace grendara::testing {
 
 // What the window shows, as 0xRRGGBB values row by row.
@@ -162,6 +172,23 @@ class XServer {
     args.insert(args.end(), keys.begin(), keys.end());
     run("xdotool", args);
   }
+#ifdef GRENDARA_HAVE_X11
+  // Asks the window to close, as a window manager's close button does.
+  void close(const std::string& window) const {
+    Display* display = XOpenDisplay(display_.c_str());
+    if (!display) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", 0);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", 0));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, 0, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+  }
+#endif
   WindowPicture capture(const std::string& window) const {
     return parseXwd(run("xwd", {"-silent", "-id", window}));
   }
@@ -176,7 +203,9 @@ class XServer {
     return std::nullopt;
   }
 
-  static void pause(double seconds) { std::this_thread::sleep_for(toDuration(seconds)); }
+  static void pause(double seconds) {
+    std::this_thread::sleep_for(toDuration(seconds));
+  }
 
  private:
   using clock = std::chrono::steady_clock;

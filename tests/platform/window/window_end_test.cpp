@@ -1,5 +1,5 @@
-// SIGTERM ends the game in its window at once with status 0, whether it waits
-// at a prompt or is in the middle of a long effect.
+// SIGTERM, or closing the window, ends the game at once with status 0, whether
+// it waits at a prompt or is in the middle of a long effect.
 #include <gtest/gtest.h>
 
 #ifdef GRENDARA_HAVE_WINDOW
@@ -15,18 +15,23 @@ namespace {
 
 using testing::XServer;
 
-TEST(WindowEnd, SigtermEndsTheGameAtAPromptAndInTheMiddleOfThePreview) {
+TEST(WindowEnd, SigtermOrClosingTheWindowEndsTheGameAtAPromptAndMidEffect) {
   for (const char* tool : {"Xvfb", "xdotool", "xwd"})
     if (testing::onPath(tool).empty()) GTEST_SKIP() << tool << " is not installed";
   XServer x;
   ASSERT_TRUE(x.running()) << "Xvfb did not start";
   struct Case {
     const char* what;
-    std::vector<std::string> keys;  // typed before the signal
+    std::vector<std::string> keys;  // typed before the end is asked for
     double wait;                    // seconds after them
+    bool closeWindow;               // else SIGTERM
   } cases[] = {
-      {"waiting at the title's prompt", {}, 0.5},
-      {"in the middle of the preview", {"Return", "3", "Return"}, 2.0},
+      {"SIGTERM waiting at the title's prompt", {}, 0.5, false},
+      {"SIGTERM in the middle of the preview", {"Return", "3", "Return"}, 2.0, false},
+#ifdef GRENDARA_HAVE_X11
+      {"the window closed at the title's prompt", {}, 0.5, true},
+      {"the window closed in the middle of the preview", {"Return", "3", "Return"}, 2.0, true},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -41,7 +46,13 @@ TEST(WindowEnd, SigtermEndsTheGameAtAPromptAndInTheMiddleOfThePreview) {
     x.focus(window);
     if (!c.keys.empty()) x.press(c.keys);
     x.pause(c.wait);
-    ::kill(game, SIGTERM);
+    if (c.closeWindow) {
+#ifdef GRENDARA_HAVE_X11
+      x.close(window);
+#endif
+    } else {
+      ::kill(game, SIGTERM);
+    }
     const auto told = std::chrono::steady_clock::now();
     EXPECT_EQ(testing::waitForExit(game, 10), 0) << testing::slurp(run.dir / "err");
     EXPECT_LT(std::chrono::steady_clock::now() - told, std::chrono::seconds(3));
