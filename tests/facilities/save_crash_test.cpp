@@ -42,7 +42,7 @@ TEST_F(SaveCrash, AKilledSaveLeavesTheOldGameOrTheNewOneNeverNeither) {
   // set from the cheat console to the save's number, back into the store and
   // a save to one name. Every save differs from the one before.
   const std::string file = path("hunt.sav");
-  constexpr int kSaves = 200;
+  constexpr int kSaves = 300;
   std::string keys = testing::kToPlay + "f666\n\n";  // the first store visit buys nothing
   for (int i = 1; i <= kSaves; ++i)
     keys += "~xwwfl pkp tkyb hnawfp\n" + std::to_string(1000 + i) + "\n6S\n" + file + "\n\n";
@@ -63,7 +63,7 @@ TEST_F(SaveCrash, AKilledSaveLeavesTheOldGameOrTheNewOneNeverNeither) {
 
   std::mt19937 random(12345);
   int killedMidway = 0;
-  for (int kill = 0; kill < 20; ++kill) {
+  for (int kill = 0; kill < 25; ++kill) {
     SCOPED_TRACE(::testing::Message() << "kill " << kill);
     const auto at = std::chrono::duration_cast<std::chrono::microseconds>(whole) *
                     std::uniform_real_distribution<double>(0.02, 0.6)(random);
@@ -80,7 +80,7 @@ TEST_F(SaveCrash, AKilledSaveLeavesTheOldGameOrTheNewOneNeverNeither) {
     EXPECT_LE(numbers[5], 1000 + kSaves);
   }
   // The kills came while the game still ran (a loaded machine may vary its pace).
-  EXPECT_GT(killedMidway, 10);
+  EXPECT_GT(killedMidway, 12);
 }
 
 }  // namespace
