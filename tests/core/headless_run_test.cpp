@@ -99,10 +99,8 @@ TEST(HeadlessRun, BadCommandLinesAndScriptsExitWithStatusTwo) {
     std::vector<std::string> args;
     const char* says;
   } cases[] = {
-      {"ab\\q", {}, "line 1, column 3"},
-      {"", {"--bogus"}, "unknown option '--bogus'"},
-      {"", {"--speed", "0"}, "--speed"},
-      {"", {"--trace-limit", "-1"}, "--trace-limit"},
+      {"ab\\q", {}, "line 1, column 3"},    {"", {"--bogus"}, "unknown option '--bogus'"},
+      {"", {"--speed", "0"}, "--speed"},    {"", {"--trace-limit", "-1"}, "--trace-limit"},
       {"", {"--clock", "noon"}, "--clock"},
   };
   for (const Case& c : cases) {

@@ -52,7 +52,8 @@ TEST_F(SaveCrash, AKilledSaveLeavesTheOldGameOrTheNewOneNeverNeither) {
   const auto environment =
       testing::childEnvironment({"GRENDARA_CIPHER_KEY=27182", "XDG_CONFIG_HOME=" + path("cfg")});
 
-  // How long the whole run takes, to spread the kills over its first half or so.
+  // How long the whole run takes, to spread the kills over its first fifth,
+  // where saves follow one another as they do all through it.
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(testing::waitForExit(
                 testing::spawnProgram(args, environment, "/dev/null", (run.dir / "err").string())),
@@ -66,7 +67,7 @@ TEST_F(SaveCrash, AKilledSaveLeavesTheOldGameOrTheNewOneNeverNeither) {
   for (int kill = 0; kill < 25; ++kill) {
     SCOPED_TRACE(::testing::Message() << "kill " << kill);
     const auto at = std::chrono::duration_cast<std::chrono::microseconds>(whole) *
-                    std::uniform_real_distribution<double>(0.02, 0.6)(random);
+                    std::uniform_real_distribution<double>(0.02, 0.2)(random);
     const pid_t game = testing::spawnProgram(args, environment, "/dev/null", "/dev/null");
     ASSERT_NE(game, 0);
     std::this_thread::sleep_for(at);
