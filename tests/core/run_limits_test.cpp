@@ -3,6 +3,8 @@
 // written, and SIGTERM in the middle of a run.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <thread>
@@ -47,6 +49,31 @@ TEST(RunLimits, AnOutputFileThatCannotBeWrittenIsOneLineAndStatusOne) {
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_NE(run.errors.find("/dev/full"), std::string::npos) << run.errors;
   }
+}
+
+// The peak memory (kB) of a headless run of the script in `keysFile`.
+long peakMemoryOfRun(const std::string& keysFile) {
+  const pid_t game = testing::spawnProgram({GRENDARA_BINARY, "--headless", "--keys", keysFile},
+                                           testing::childEnvironment({}), "/dev/null", "/dev/null");
+  int status = 0;
+  struct rusage usage {};
+  if (game == 0 || ::wait4(game, &status, 0, &usage) != game) return -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+TEST(RunLimits, AKeyScriptTakesNoMoreMemoryForBeingLong) {
+  // A quit at once, then ten million keys the game never reaches: the script
+  // is checked through and read as a stream, never held whole.
+  const std::string quit = kToPlay + "xy\n\n";
+  const testing::Run shortScript = testing::prepareRun(quit);
+  const testing::Run longScript = testing::prepareRun(quit + std::string(10'000'000, '6'));
+  // (The test's own copy of the long script is gone by now: a child started
+  // while it was held could count it as its own.)
+  const long small = peakMemoryOfRun((shortScript.dir / "keys.txt").string());
+  const long large = peakMemoryOfRun((longScript.dir / "keys.txt").string());
+  ASSERT_GT(small, 0);
+  ASSERT_GT(large, 0);
+  EXPECT_LT(large - small, 4 * 1024) << small << " kB, then " << large << " kB";
 }
 
 TEST(RunLimits, SigtermEndsARunningGameAtOnceWithStatusZero) {
