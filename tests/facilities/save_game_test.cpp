@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -372,6 +373,22 @@ TEST_F(SaveGameTest, AFailedSaveSaysWhyAndLeavesTheOldSaveByteForByte) {
     EXPECT_EQ(folderContents(dir_), files);
     expectMusicRestarted(c.what);
   }
+}
+
+TEST_F(SaveGameTest, AFolderThatCannotBeWrittenKeepsItsOldSave) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes whatever the modes say";
+  std::filesystem::create_directories(path("locked"));
+  const std::string file = path("locked/hunt.sav");
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  const std::string old = slurp(file);
+  ::chmod(path("locked").c_str(), 0555);
+  s.bearPoints = 2468;
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  ::chmod(path("locked").c_str(), 0755);
+  EXPECT_EQ(text(3, 1, 48), "Game not saved: that folder cannot be written to");
+  EXPECT_EQ(slurp(file), old);
 }
 
 TEST_F(SaveGameTest, AFullDiskLeavesTheOldSaveAsItWas) {
