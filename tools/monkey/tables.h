@@ -200,13 +200,15 @@ inline constexpr Text kLoadAnswers[] = {
 };
 // File names inside the save folder: mostly a few that are saved and loaded
 // again and again, some that the shell would read as syntax, some that cannot
-// be written. None holds an x or a y, so that typed as keys they never quit.
+// be written, and two that ./soak lays in the folder before a game, an empty
+// file and one that is no saved game. None holds an x or a y, so that typed
+// as keys they never quit.
 inline constexpr std::string_view kLongName = "\x02";  // stands for a name longer than a line
 inline constexpr Text kSaveNames[] = {
     {"g1", 20},         {"g2", 20},          {"g3", 15},       {"hunt.sav", 15},
     {"with space", 3},  {"semi;colon", 2},   {"quo'te\"d", 2}, {"dollar$(echo)", 2},
     {"-dash", 2},       {"no-folder/g1", 2}, {"", 2},          {"*", 1},
-    {"never-saved", 3}, {kLongName, 1},
+    {"never-saved", 3}, {kLongName, 1},      {"empty", 2},     {"no-game", 2},
 };
 // The length of that name, folder included: longer than the 255 characters a
 // prompt takes, which the game cuts short.
