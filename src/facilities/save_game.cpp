@@ -15,7 +15,7 @@ namespace grendara {
 namespace {
 
 // The fields of a save file, in the order they are written and read.
-constexpr std::array<Int16 GameState::*, 18> kSavedFields = {
+constexpr std::array<Int16 GameState::*, kSavedFieldCount> kSavedFields = {
     &GameState::hasBearIndicator,
     &GameState::sightType,
     &GameState::hasAutoLoader,
@@ -55,12 +55,12 @@ std::string saveText(const GameState& s) {
   return text;
 }
 
-// The eighteen numbers of a save file's text, split by blanks, commas or line
-// ends; or, when it does not hold them, why not.
-struct SavedValues {
-  std::array<Int16, kSavedFields.size()> values{};
-  std::string why;  // empty when all are there
-};
+void restartMusic(Game& game) {
+  chooseTrack(game);
+  game.platform.midi().playMusicFile(game.state.trackFile);
+}
+
+}  // namespace
 
 SavedValues readSaveText(std::string_view text) {
   SavedValues read;
@@ -88,13 +88,6 @@ SavedValues readSaveText(std::string_view text) {
   }
   return read;
 }
-
-void restartMusic(Game& game) {
-  chooseTrack(game);
-  game.platform.midi().playMusicFile(game.state.trackFile);
-}
-
-}  // namespace
 
 void saveGame(Game& game) {
   GameState& s = game.state;

@@ -2,6 +2,11 @@
 // the cipher utility between visits.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "game/game.h"
 
 namespace grendara {
@@ -11,6 +16,18 @@ namespace grendara {
 // scrambled is reported on screen, and a failed load changes none of the
 // saved values.
 void saveGame(Game& game);
+
+// A save file holds eighteen numbers.
+inline constexpr std::size_t kSavedFieldCount = 18;
+
+// The eighteen numbers of a save file's text, split by blanks, commas or line
+// ends; or, when it does not hold them, why not.
+struct SavedValues {
+  std::array<Int16, kSavedFieldCount> values{};
+  std::string why;  // empty when all are there
+};
+SavedValues readSaveText(std::string_view text);
+
 void loadGame(Game& game);
 
 }  // namespace grendara

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/regular_file.h"
+
 extern char** environ;
 
 namespace grendara {
@@ -109,15 +111,6 @@ bool readUpTo(int fd, std::size_t limit, std::string& bytes) {
   return true;
 }
 
-// Reads a whole small file by name.
-bool readFile(const std::string& path, std::size_t limit, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = readUpTo(fd, limit, bytes);
-  ::close(fd);
-  return ok;
-}
-
 // Runs the cipher over `file`; empty when it did its work, else why not.
 std::string runCipher(const SaveCipher& cipher, const std::string& file) {
   std::string errors;
@@ -210,8 +203,8 @@ FileOutcome saveScrambledFile(const std::string& name, std::string_view text,
 
   if (std::string why = runCipher(cipher, temporary.path()); !why.empty()) return failed(why);
   // A cipher that leaves the text as it was would put a plain file on disk.
-  std::string scrambled;
-  if (!readFile(temporary.path(), text.size() + 1, scrambled))
+  std::string scrambled, trouble;
+  if (!readRegularFile(temporary.path(), text.size() + 1, scrambled, trouble))
     return failed("could not write that file");
   if (scrambled == text) return failed("the dovadez cipher utility failed");
   {
@@ -258,7 +251,9 @@ FileOutcome loadScrambledFile(const std::string& name, std::size_t limit, const 
   if (!writeAll(copy.fd(), scrambled) || !copy.closeNow())
     return failed("no room for a temporary copy of it");
   if (std::string why = runCipher(cipher, copy.path()); !why.empty()) return failed(why);
-  if (!readFile(copy.path(), limit, text)) return failed("that file cannot be read");
+  std::string trouble;
+  if (!readRegularFile(copy.path(), limit, text, trouble))
+    return failed("that file cannot be read");
   return FileOutcome{true, {}};
 }
 
