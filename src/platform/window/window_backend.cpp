@@ -24,6 +24,7 @@
 #include "platform/window/real_time_pacer.h"
 #include "platform/window/screenshot_path.h"
 #include "platform/window/sdl_keys.h"
+#include "platform/window/x_errors.h"
 
 namespace grendara {
 namespace {
@@ -296,6 +297,8 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options, std::st
     if (error) *error = "cannot open a window: no display found (no display? try --headless)";
     return nullptr;
   }
+  // After SDL_Init, so ours is the handler in force and SDL's (if any) the one before.
+  if (driver && std::strcmp(driver, "x11") == 0) passOverErrorsOfGoneWindows();
   auto backend = std::make_unique<WindowBackend>();
   if (!backend->open(options, &message)) {
     if (error) *error = message;

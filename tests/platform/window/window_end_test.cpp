@@ -1,5 +1,5 @@
 // SIGTERM ends the game at once with status 0, whether it waits at a prompt or
-// is in the middle of a long effect; so does closing the window at a prompt.
+// is in the middle of a long effect; so does closing the window.
 #include <gtest/gtest.h>
 
 #ifdef GRENDARA_HAVE_WINDOW
@@ -30,9 +30,7 @@ TEST(WindowEnd, SigtermOrClosingTheWindowEndsTheGameAtAPromptAndMidEffect) {
       {"SIGTERM in the middle of the preview", {"Return", "3", "Return"}, 2.0, false},
 #ifdef GRENDARA_HAVE_X11
       {"the window closed at the title's prompt", {}, 0.5, true},
-  // Not yet the window closed in the middle of the preview: under a loaded
-  // machine the game has been seen to end there on an X error (BadWindow
-  // on a SendEvent while it shuts down) with status 1, which is still open.
+      {"the window closed in the middle of the preview", {"Return", "3", "Return"}, 2.0, true},
 #endif
   };
   for (const Case& c : cases) {
