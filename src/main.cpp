@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (auto* error = std::get_if<CommandLineError>(&command)) {
-    std::cerr << "grendara: " << error->message << "\n" << usageText();
+    std::cerr << "grendara: " << error->message << " (grendara --help lists the options)\n";
     return kUsageError;
   }
   const RunOptions& options = std::get<RunOptions>(command);
@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
   } else {
 #ifdef GRENDARA_HAVE_WINDOW
     std::string error;
-    backend = makeWindowBackend(WindowOptions{options.fullscreen}, &error);
+    backend = makeWindowBackend(WindowOptions{options.fullscreen, options.mute, options.soundfont,
+                                              options.volume.value_or(100), options.record},
+                                &error);
     if (!backend) return fail(error, kUsageError);
 #else
     return fail("this build has no window; run with --headless", kUsageError);
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
 
   Game game(platform);
   game.cipher = findSaveCipher(std::cerr);
+  game.noFlash = options.noFlash;
   std::ofstream trace;
   if (options.trace) {
     trace.open(*options.trace, std::ios::binary | std::ios::trunc);

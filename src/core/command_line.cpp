@@ -17,6 +17,11 @@ std::string usageText() {
          "  --trace-limit N    write at most the first N turns to the trace\n"
          "  --speed PERCENT    scale the game's pace (default 100)\n"
          "  --fullscreen       start in full screen (Alt+Enter toggles)\n"
+         "  --mute             no music and no beep\n"
+         "  --soundfont FILE   play the music with this General-MIDI soundfont\n"
+         "  --volume PERCENT   music volume, 0 to 100\n"
+         "  --no-flash         show flashes as a thin frame around the view\n"
+         "  --record FILE      write the keys played in the window as a key script\n"
          "  --help             show this help\n"
          "  --version          show the version\n";
 }
@@ -48,10 +53,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       options.headless = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
+    } else if (arg == "--mute") {
+      options.mute = true;
+    } else if (arg == "--no-flash") {
+      options.noFlash = true;
     } else if (arg == "--keys" || arg == "--dump-state" || arg == "--screenshot" ||
-               arg == "--trace") {
+               arg == "--trace" || arg == "--soundfont" || arg == "--record") {
       auto v = value();
       if (!v || v->empty()) return missing();
+      if (arg == "--soundfont") options.soundfont = *v;
+      if (arg == "--record") options.record = *v;
       if (arg == "--keys") options.keysFile = *v;
       if (arg == "--dump-state") options.dumpState = *v;
       if (arg == "--screenshot") options.screenshot = *v;
@@ -79,6 +90,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return CommandLineError{"--speed needs a whole percentage from 1 to 100000, not '" + *v +
                                 "'"};
       options.speed = static_cast<int>(*n);
+    } else if (arg == "--volume") {
+      auto v = value();
+      if (!v) return missing();
+      auto n = number(*v);
+      if (!n || *n != std::floor(*n) || *n < 0 || *n > 100)
+        return CommandLineError{"--volume needs a whole percentage from 0 to 100, not '" + *v +
+                                "'"};
+      options.volume = static_cast<int>(*n);
     } else {
       return CommandLineError{"unknown option '" + arg + "'"};
     }

@@ -18,6 +18,11 @@ struct RunOptions {
   std::optional<std::string> trace;
   std::optional<long> traceLimit;  // turns written to the trace at most
   int speed = 100;
+  bool mute = false;                     // no music and no beep
+  std::optional<std::string> soundfont;  // else the default General-MIDI soundfont
+  std::optional<int> volume;             // music volume, 0 to 100
+  bool noFlash = false;                  // flashes become a frame around the view
+  std::optional<std::string> record;     // the keys played, written as a key script
 };
 
 struct ShowHelp {};

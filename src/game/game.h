@@ -33,6 +33,9 @@ struct Game {
   std::function<void(const Game&)> beforeKeyWait;
   // How saved games are scrambled; settled before the program starts.
   SaveCipher cipher;
+  // The player's comfort setting: full-screen flashes are drawn as a thin
+  // coloured frame around the view instead.
+  bool noFlash = false;
 };
 
 }  // namespace grendara
