@@ -3,6 +3,7 @@
 
 #include "bears/drawings.h"
 #include "bears/kinds.h"
+#include "game/flash.h"
 #include "platform/colours.h"
 
 namespace grendara {
@@ -20,10 +21,9 @@ void attackStep(Game& game) {
 }
 
 void damageFlash(Game& game) {
-  Platform& p = game.platform;
-  p.setColors(colour::black, colour::red);
-  p.countingLoop(10000);
-  p.setColors(colour::white, colour::black);
+  startFlash(game, colour::red);
+  game.platform.countingLoop(10000);
+  endFlash(game);
 }
 
 void spawnStep(Game& game) {

@@ -3,6 +3,7 @@
 
 #include "game/anchors.h"
 #include "game/figures.h"
+#include "game/flash.h"
 #include "platform/colours.h"
 #include "platform/pacing.h"
 
@@ -42,10 +43,10 @@ void plasmaRings(Game& game) {
 
 void muzzleFlash(Game& game) {
   Platform& p = game.platform;
-  p.setColors(black, yellow);
+  startFlash(game, yellow);
   // The plasma gun's flash stays a little longer.
   p.spendTime(game.state.hasPlasma == 1 ? p.pacing().muzzleFlashPlasma : p.pacing().muzzleFlash);
-  p.setColors(white, black);
+  endFlash(game);
 }
 
 void infernoBlast(Game& game) {

@@ -10,7 +10,8 @@ namespace grendara {
 Next afterShot(Game& game);
 void flamethrowerBurst(Game& game);
 void plasmaRings(Game& game);
-// The black of the display shows yellow for a moment.
+// The black of the display shows yellow for a moment (with the no-flash
+// setting, a yellow frame around the view).
 void muzzleFlash(Game& game);
 // 300 yellow and red fireballs over the whole view; every bear leaves play.
 void infernoBlast(Game& game);

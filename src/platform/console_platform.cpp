@@ -136,6 +136,15 @@ void ConsolePlatform::putBlock(int x, int y, std::span<const std::int16_t> buffe
   chargeDrawing(pacing_.blockCall, pacing_.blockPixel, screen_.putBlock(x, y, buffer));
 }
 
+void ConsolePlatform::showFrame(int x1, int y1, int x2, int y2, int width, int colour) {
+  frame_.show(screen_, x1, y1, x2, y2, width, colour);
+  charge(0);  // the frame shows at once, as a new background does
+}
+
+void ConsolePlatform::hideFrame() {
+  frame_.hide(screen_);
+}
+
 // ---- keyboard ----
 
 void ConsolePlatform::setKeyScript(KeyScript script) {

@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/psf_font.h"
 #include "platform/random.h"
+#include "platform/screen_frame.h"
 #include "platform/text_console.h"
 
 namespace grendara {
@@ -46,6 +47,8 @@ class ConsolePlatform final : public Platform {
   void drawTurtle(std::string_view moves) override;
   void grabBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> buffer) override;
   void putBlock(int x, int y, std::span<const std::int16_t> buffer) override;
+  void showFrame(int x1, int y1, int x2, int y2, int width, int colour) override;
+  void hideFrame() override;
 
   std::string pollKey() override;
   std::string promptLine(std::string_view prompt) override;
@@ -93,6 +96,7 @@ class ConsolePlatform final : public Platform {
   Pacing pacing_;
   GameClock clock_;
   Framebuffer screen_;
+  ScreenFrame frame_;
   TextConsole console_;
   RandomGenerator random_;
   MidiPlayer midi_;

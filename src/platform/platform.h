@@ -54,6 +54,12 @@ class Platform {
   virtual void drawTurtle(std::string_view moves) = 0;
   virtual void grabBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> buffer) = 0;
   virtual void putBlock(int x, int y, std::span<const std::int16_t> buffer) = 0;
+  // A frame `width` pixels wide in `colour` along the inside of the rectangle,
+  // over the picture, shown at once; hideFrame puts back what it covered, to
+  // be seen from the next moment of game time on. Neither takes game time: a
+  // comfort frame stands in for a flash of the background, which takes none.
+  virtual void showFrame(int x1, int y1, int x2, int y2, int width, int colour) = 0;
+  virtual void hideFrame() = 0;
 
   // ---- keyboard ----
   // The next key as a one-character text, empty when none is waiting; never waits.

@@ -63,6 +63,23 @@ TEST(HeadlessRun, TheSameRunTwiceGivesIdenticalFiles) {
   EXPECT_EQ(slurp(first.trace()), slurp(second.trace()));
 }
 
+TEST(HeadlessRun, WithNoFlashTheSameGameIsPlayedAndLeftBehind) {
+  // In space a mutant bear comes out and bites; the ion cannon's plasma
+  // shots flash longer. Only the picture during each flash may differ.
+  const std::string keys = kToPlay + "~skyway\n~ion cannon fire\n" + testing::repeat(" \\i", 6);
+  const auto flash = runGame(keys);
+  const auto framed = runGame(keys, {"--no-flash"});
+  ASSERT_EQ(flash.status, 0) << flash.errors;
+  ASSERT_EQ(framed.status, 0) << framed.errors;
+  const std::string state = slurp(flash.state());
+  EXPECT_LT(jsonNumber(state, "health"), 100);  // bitten
+  EXPECT_LT(jsonNumber(state, "ammo"), 12);     // and shot
+  EXPECT_EQ(slurp(framed.state()), state);
+  EXPECT_EQ(slurp(framed.trace()), slurp(flash.trace()));
+  // The last picture comes after the last flash: byte for byte the same.
+  EXPECT_TRUE(slurp(framed.shot()) == slurp(flash.shot())) << "the screenshots differ";
+}
+
 TEST(HeadlessRun, TheTraceHasOneLinePerTurnBeforeItsKeyWait) {
   const auto run = runGame(kToPlay + "\\iab");
   ASSERT_EQ(run.status, 0) << run.errors;
