@@ -97,6 +97,12 @@ int main(int argc, char** argv) {
   }
   const RunOptions& options = std::get<RunOptions>(command);
 
+  // From here on SIGTERM is a request the game sees at its next moment.
+  struct sigaction terminate {};
+  terminate.sa_handler = onTerminate;
+  sigemptyset(&terminate.sa_mask);
+  sigaction(SIGTERM, &terminate, nullptr);
+
   // The script is read through once to check it, then again as the game
   // reads its keys; neither pass keeps it whole.
   std::optional<KeyScriptReader> script;
@@ -152,13 +158,10 @@ int main(int argc, char** argv) {
     game.beforeKeyWait = [&trace, limit](const Game& g) {
       if (limit >= 0 && g.turn > limit) return;
       trace << stateToJson(g.state, "\"turn\":" + std::to_string(g.turn)) << '\n';
+      // A trace cut short is whole on disk as soon as its last turn is written.
+      if (g.turn == limit) trace.flush();
     };
   }
-
-  struct sigaction terminate {};
-  terminate.sa_handler = onTerminate;
-  sigemptyset(&terminate.sa_mask);
-  sigaction(SIGTERM, &terminate, nullptr);
 
   int status = 0;
   try {

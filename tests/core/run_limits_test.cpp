@@ -79,12 +79,14 @@ TEST(RunLimits, AKeyScriptTakesNoMoreMemoryForBeingLong) {
 TEST(RunLimits, SigtermEndsARunningGameAtOnceWithStatusZero) {
   // Far more idle turns than the test waits for.
   testing::Run run = testing::prepareRun(kToPlay + testing::repeat("\\i", 200000));
-  const pid_t game =
-      testing::spawnProgram({GRENDARA_BINARY, "--headless", "--keys",
-                             (run.dir / "keys.txt").string(), "--dump-state", run.state().string()},
-                            testing::childEnvironment({}), "/dev/null", (run.dir / "err").string());
+  const pid_t game = testing::spawnProgram(
+      {GRENDARA_BINARY, "--headless", "--keys", (run.dir / "keys.txt").string(), "--dump-state",
+       run.state().string(), "--trace", (run.dir / "trace").string(), "--trace-limit", "1"},
+      testing::childEnvironment({}), "/dev/null", (run.dir / "err").string());
   ASSERT_NE(game, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Told only once it plays: the first turn's line is in the trace.
+  for (int i = 0; i < 3000 && testing::slurp(run.dir / "trace").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   int status = 0;
   ASSERT_EQ(::waitpid(game, &status, WNOHANG), 0) << "the game ended before it was told to";
   ::kill(game, SIGTERM);
