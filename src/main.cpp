@@ -16,6 +16,7 @@
 #include "game/state_json.h"
 #include "platform/console_platform.h"
 #include "platform/headless_backend.h"
+#include "platform/install_paths.h"
 #include "platform/png_writer.h"
 #include "platform/regular_file.h"
 #include "platform/settings.h"
@@ -149,6 +150,9 @@ int main(int argc, char** argv) {
 
   Game game(platform);
   game.cipher = findSaveCipher(std::cerr);
+  // Installed, the tracks lie beside the program; in the build tree, where they were written.
+  game.musicDirectory =
+      findMusicDirectory(runningProgram(), GRENDARA_INSTALLED_MUSIC, GRENDARA_MUSIC_DIR);
   game.noFlash = options.noFlash;
   std::ofstream trace;
   if (options.trace) {

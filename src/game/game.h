@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "game/game_state.h"
 #include "platform/platform.h"
@@ -33,6 +34,9 @@ struct Game {
   std::function<void(const Game&)> beforeKeyWait;
   // How saved games are scrambled; settled before the program starts.
   SaveCipher cipher;
+  // The folder the four tracks are played from, without a closing "/": where
+  // they were built, unless the program found them installed beside itself.
+  std::string musicDirectory = GRENDARA_MUSIC_DIR;
   // The player's comfort setting: full-screen flashes are drawn as a thin
   // coloured frame around the view instead.
   bool noFlash = false;

@@ -10,7 +10,7 @@ namespace grendara {
 
 void chooseTrack(Game& game) {
   const Track& track = kTracks[game.platform.rollDie(4) - 1];
-  game.state.trackFile = std::string(kMusicDirectory) + "/" + std::string(track.file);
+  game.state.trackFile = game.musicDirectory + "/" + std::string(track.file);
   game.state.trackLength = track.length;
 }
 

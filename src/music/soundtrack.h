@@ -22,7 +22,8 @@ inline constexpr std::array<Track, 4> kTracks{{
     {"downinit.mid", 224},
 }};
 
-// The fixed directory the tracks are played from, without a closing "/".
+// The folder the tracks were written to, without a closing "/": a game's
+// musicDirectory unless the program found them installed beside itself.
 inline constexpr std::string_view kMusicDirectory = GRENDARA_MUSIC_DIR;
 
 void chooseTrack(Game& game);

@@ -66,6 +66,17 @@ TEST(ChooseTrack, EveryPathIsAbsoluteAndInTheOneMusicDirectory) {
   }
 }
 
+TEST(ChooseTrack, TheTracksComeFromTheFolderTheProgramFoundThemIn) {
+  TestGame t;
+  t.game.musicDirectory = "/opt/games/share/grendara/music";
+  for (int i = 0; i < 20; ++i) {
+    t.platform.clock().advance(55000);
+    chooseTrack(t.game);
+    ASSERT_EQ(std::filesystem::path(t.s.trackFile).parent_path(), "/opt/games/share/grendara/music")
+        << t.s.trackFile;
+  }
+}
+
 TEST(CheckMusic, ATrackIsReplacedAtTheFirstTurnAfterItsLengthAndNotBefore) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.file);

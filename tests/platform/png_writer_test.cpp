@@ -183,5 +183,34 @@ TEST_F(PngWriterTest, FullDeviceFailsAndIsNotRemoved) {
   EXPECT_TRUE(S_ISCHR(after.st_mode));
 }
 
+TEST_F(PngWriterTest, AnRgbaPictureReadsBackWithItsSeeThroughPixels) {
+  // Two rows of three: opaque red, half-transparent green, fully transparent.
+  const Bytes rgba{255, 0, 0, 255, 0, 255, 0, 128, 0, 0,  0,  0,  //
+                   1,   2, 3, 4,   5, 6,   7, 8,   9, 10, 11, 12};
+  std::string error;
+  ASSERT_TRUE(writeRgbaPng(3, 2, rgba, path("icon.png"), &error)) << error;
+  const Bytes file = fileBytes(path("icon.png"));
+  ASSERT_GT(file.size(), 33u);
+  EXPECT_EQ(file[25], 6) << "colour type: RGBA";
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path("icon.png").c_str())) << image.message;
+  image.format = PNG_FORMAT_RGBA;
+  Bytes back(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr)) << image.message;
+  EXPECT_EQ(image.width, 3u);
+  EXPECT_EQ(image.height, 2u);
+  EXPECT_TRUE(back == rgba);
+}
+
+TEST_F(PngWriterTest, AnRgbaPictureOfTheWrongSizeIsNotWritten) {
+  std::string error;
+  EXPECT_FALSE(writeRgbaPng(2, 2, Bytes(15), path("short.png"), &error));
+  EXPECT_NE(error.find("short.png"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(path("short.png")));
+  EXPECT_FALSE(writeRgbaPng(0, 0, {}, path("empty.png"), &error));
+}
+
 }  // namespace
 }  // namespace grendara

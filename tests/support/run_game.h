@@ -101,9 +101,11 @@ inline std::vector<std::string> childEnvironment(const std::vector<std::string>&
 }
 
 // Starts `args` (a full path first) with standard output and standard error
-// written to the files named; 0 when it could not be started.
+// written to the files named, in `workingDirectory` when one is given; 0 when
+// it could not be started.
 inline pid_t spawnProgram(std::vector<std::string> args, std::vector<std::string> env,
-                          const std::string& outFile, const std::string& errFile) {
+                          const std::string& outFile, const std::string& errFile,
+                          const std::string& workingDirectory = {}) {
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -115,6 +117,8 @@ inline pid_t spawnProgram(std::vector<std::string> args, std::vector<std::string
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
+  if (!workingDirectory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
   posix_spawn_file_actions_destroy(&actions);

@@ -1,0 +1,189 @@
+// The game as a packager installs it: `cmake --install` of this very build
+// tree puts every file where a Linux desktop and man look for it, and the
+// installed game plays from any folder, its install put under any prefix,
+// staged for a package or moved, finding its music, its cipher and its fonts.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/case_name.h"
+#include "support/run_game.h"
+#include "support/run_output.h"
+#include "support/temp_dir.h"
+
+namespace grendara {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::slurp;
+
+const fs::path kSources = GRENDARA_SOURCE_DIR;
+const char* const kTracks[] = {"wish.mid", "hdlkahol.mid", "destruct.mid", "downinit.mid"};
+
+// Where an install's files lie, under the folder it landed in.
+struct Tree {
+  fs::path root;
+  fs::path bin(const std::string& name) const { return root / GRENDARA_INSTALL_BIN / name; }
+  fs::path data(const std::string& name) const { return root / GRENDARA_INSTALL_DATA / name; }
+  fs::path man(const std::string& name) const { return root / GRENDARA_INSTALL_MAN / name; }
+};
+
+// A string field of the state dump (a flat JSON object).
+std::string jsonText(const std::string& json, const std::string& field) {
+  const std::string key = "\"" + field + "\":\"";
+  const auto at = json.find(key);
+  if (at == std::string::npos) return {};
+  return json.substr(at + key.size(), json.find('"', at + key.size()) - at - key.size());
+}
+
+class InstallTest : public testing::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    if (!fs::exists(fs::path(GRENDARA_BUILD_DIR) / "cmake_install.cmake"))
+      GTEST_SKIP() << GRENDARA_BUILD_DIR << " has no install rules";
+  }
+
+  // Installs the build tree under `prefix`, staged under `destdir` when one is
+  // given, as a package is built; the tree is where the files landed.
+  Tree install(const std::string& prefix, const std::string& destdir = "") {
+    // DESTDIR is always set, so that one in the tester's environment stays out.
+    const auto o =
+        testing::runProgram({GRENDARA_CMAKE, "--install", GRENDARA_BUILD_DIR, "--prefix", prefix},
+                            dir_, {"DESTDIR=" + destdir});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    return Tree{destdir.empty() ? fs::path(prefix) : fs::path(destdir + prefix)};
+  }
+};
+
+TEST_F(InstallTest, EveryFileLandsWhereTheDesktopAndManLookForIt) {
+  const Tree tree = install(path("prefix"));
+  for (const char* program : {"grendara", "dovadez"}) {
+    EXPECT_TRUE(fs::is_regular_file(tree.bin(program))) << program;
+    EXPECT_EQ(::access(tree.bin(program).c_str(), X_OK), 0) << program << " is not executable";
+  }
+  // The files installed as they are in the sources.
+  std::vector<std::pair<fs::path, fs::path>> copies{
+      {tree.data("applications/grendara.desktop"), kSources / "assets/grendara.desktop"},
+      {tree.man("man6/grendara.6"), kSources / "man/grendara.6"},
+      {tree.man("man1/dovadez.1"), kSources / "man/dovadez.1"}};
+  for (const char* track : kTracks)
+    copies.push_back({tree.data("grendara/music/") / track, kSources / "assets/music" / track});
+  for (const auto& [installed, source] : copies) {
+    ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
+    EXPECT_TRUE(slurp(installed) == slurp(source)) << installed << " is not " << source;
+  }
+  // The icon, drawn by the build, at each size the icon theme's folder names.
+  for (int size : {32, 64, 256}) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path png = tree.data("icons/hicolor/" + folder + "/apps/grendara.png");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, png.c_str()))
+        << png << ": " << image.message;
+    EXPECT_EQ(image.width, static_cast<png_uint_32>(size)) << png;
+    EXPECT_EQ(image.height, static_cast<png_uint_32>(size)) << png;
+    EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_ALPHA) << png << " has no see-through background";
+    png_image_free(&image);
+  }
+}
+
+TEST_F(InstallTest, TheDesktopEntryValidatesAndNamesTheInstalledProgramAndIcon) {
+  const std::string validate = testing::onPath("desktop-file-validate");
+  ASSERT_FALSE(validate.empty()) << "desktop-file-validate is missing: run scripts/setup";
+  const Tree tree = install(path("prefix"));
+  const fs::path entry = tree.data("applications/grendara.desktop");
+  const auto o = testing::runProgram({validate, entry.string()}, dir_);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out + o.err, "") << "desktop-file-validate finds fault with " << entry;
+  const std::string text = slurp(entry);
+  EXPECT_NE(text.find("\nExec=grendara\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nIcon=grendara\n"), std::string::npos) << text;
+  EXPECT_TRUE(fs::exists(tree.bin("grendara")));
+  EXPECT_TRUE(fs::exists(tree.data("icons/hicolor/256x256/apps/grendara.png")));
+}
+
+// How the installed game came to where it is run from.
+enum class Placing { ownPrefix, stagedForAPackage, movedAfterInstalling };
+
+struct PlayCase {
+  Placing placing;
+  const char* what;
+};
+
+void PrintTo(const PlayCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class InstalledGameTest : public InstallTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(InstalledGameTest, PlaysFromAnotherFolderSavingThroughItsCipherAndLoadingBack) {
+  Tree tree;
+  switch (GetParam().placing) {
+    case Placing::ownPrefix:
+      tree = install(path("prefix"));
+      break;
+    case Placing::stagedForAPackage:
+      tree = install("/usr", path("stage"));
+      break;
+    case Placing::movedAfterInstalling:
+      install(path("first"));
+      fs::rename(path("first"), path("moved"));
+      tree = Tree{path("moved")};
+      break;
+  }
+  ASSERT_TRUE(fs::exists(tree.bin("grendara")));
+
+  // Points from the cheat console, three cells east onto the store and a save
+  // there; the points cut to 5; back onto the store and the game loaded again.
+  const std::string keys = testing::kToPlay + "~xwwfl pkp tkyb hnawfp\n1234\nf666S\nhunt.sav\n\n" +
+                           "~xwwfl pkp tkyb hnawfp\n5\n" + "6L\ny\nhunt.sav\n\n\\i\\i";
+  std::ofstream(path("keys.txt"), std::ios::binary) << keys;
+  const fs::path elsewhere = path("elsewhere");
+  fs::create_directories(elsewhere);
+  const std::vector<std::string> environment{
+      "GRENDARA_CIPHER_KEY=13579", "XDG_CONFIG_HOME=" + path("config"), "HOME=" + path("home")};
+  const auto o = testing::runProgram(
+      {tree.bin("grendara").string(), "--headless", "--keys", path("keys.txt"), "--clock", "36000",
+       "--screenshot", "shot.png", "--dump-state", "state.json"},
+      dir_, environment, elsewhere.string());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+
+  // What the run leaves lands in the folder it was started from.
+  const auto shot = testing::readPicture(elsewhere / "shot.png");
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 200);
+  const std::string state = slurp(elsewhere / "state.json");
+  // The game loaded back the 1234 points it had saved, over the 5 it had since.
+  EXPECT_EQ(testing::jsonNumber(state, "bearPoints"), 1234) << state;
+  EXPECT_EQ(testing::jsonNumber(state, "mapX"), 47);
+  // Its music is the install's own, not the build tree's.
+  const std::string track = jsonText(state, "trackFile");
+  EXPECT_EQ(fs::path(track).parent_path(), fs::canonical(tree.data("grendara/music"))) << track;
+  EXPECT_TRUE(fs::is_regular_file(track)) << track;
+
+  // The save lies scrambled on disk, and the installed dovadez gives it back.
+  const fs::path save = elsewhere / "hunt.sav";
+  ASSERT_TRUE(fs::is_regular_file(save));
+  EXPECT_EQ(slurp(save).find("1234"), std::string::npos) << "the save is not scrambled";
+  fs::copy_file(save, path("plain.txt"));
+  ASSERT_EQ(
+      testing::runProgram({tree.bin("dovadez").string(), "13579", path("plain.txt")}, dir_).status,
+      0);
+  EXPECT_NE(slurp(path("plain.txt")).find(" 1234 "), std::string::npos) << slurp(path("plain.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placings, InstalledGameTest,
+    ::testing::Values(PlayCase{Placing::ownPrefix, "installed under a prefix of its own"},
+                      PlayCase{Placing::stagedForAPackage, "staged under DESTDIR for /usr"},
+                      PlayCase{Placing::movedAfterInstalling, "moved after it was installed"}),
+    testing::ByWhat{});
+
+}  // namespace
+}  // namespace grendara
