@@ -175,7 +175,9 @@ TEST_F(FluidSynthMusicTest, ASoundOutputThatNoLongerOpensIsWarnedOfOnce) {
 }
 
 // With samples read as the instruments need them, a soundfont of many
-// megabytes costs a small part of its size until its instruments play.
+// megabytes costs a small part of its size until its instruments play (a
+// few megabytes here; read whole, more than its size; the sanitizers' own
+// bookkeeping takes tens of megabytes more, still far below half).
 TEST(FluidSynthMusicMemory, ALargeSoundfontIsReadOnlyAsItsInstrumentsAreNeeded) {
   const std::string large = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
   std::error_code ec;
@@ -191,7 +193,7 @@ TEST(FluidSynthMusicMemory, ALargeSoundfontIsReadOnlyAsItsInstrumentsAreNeeded) 
   auto music = FluidSynthMusic::open({large, {"file"}, "/dev/null"}, &why);
   ASSERT_TRUE(music) << why;
   const long grown = resident() - before;
-  EXPECT_LT(grown, static_cast<long>(size / 4))
+  EXPECT_LT(grown, static_cast<long>(size / 2))
       << grown / 1024 << " kB for a soundfont of " << size / 1024 << " kB";
 }
 
