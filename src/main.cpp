@@ -1,4 +1,4 @@
-// The grendara program: reads the command line and the cipher setting, sets up
+// The grendara program: reads the command line and the settings file, sets up
 // the platform on the window or headless backend, runs the game and writes
 // what the run was asked to leave behind (state dump, screenshot, trace).
 #include <signal.h>
@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   const RunOptions& options = std::get<RunOptions>(command);
+  // Settled once, here: the game itself reads no file or variable for them.
+  const Settings settings = loadSettings(std::cerr);
+  const Preferences preferences = withCommandLine(settings.preferences, options);
 
   // From here on SIGTERM is a request the game sees at its next moment.
   struct sigaction terminate {};
@@ -132,16 +135,17 @@ int main(int argc, char** argv) {
   } else {
 #ifdef GRENDARA_HAVE_WINDOW
     std::string error;
-    backend = makeWindowBackend(WindowOptions{options.fullscreen, options.mute, options.soundfont,
-                                              options.volume.value_or(100), options.record},
-                                &error);
+    backend =
+        makeWindowBackend(WindowOptions{preferences.fullscreen, preferences.mute,
+                                        preferences.soundfont, preferences.volume, options.record},
+                          &error);
     if (!backend) return fail(error, kUsageError);
 #else
     return fail("this build has no window; run with --headless", kUsageError);
 #endif
   }
 
-  ConsolePlatform platform(*backend, *fonts, scaledPacing(options.speed));
+  ConsolePlatform platform(*backend, *fonts, scaledPacing(preferences.speed));
   double start = realTimeOfDay();
   if (scriptClock) start = *scriptClock;
   if (options.clock) start = *options.clock;
@@ -149,11 +153,11 @@ int main(int argc, char** argv) {
   if (script) platform.setKeyScript(std::move(*script));
 
   Game game(platform);
-  game.cipher = findSaveCipher(std::cerr);
+  game.cipher = findSaveCipher(settings.cipherKey);
   // Installed, the tracks lie beside the program; in the build tree, where they were written.
   game.musicDirectory =
       findMusicDirectory(runningProgram(), GRENDARA_INSTALLED_MUSIC, GRENDARA_MUSIC_DIR);
-  game.noFlash = options.noFlash;
+  game.noFlash = preferences.noFlash;
   std::ofstream trace;
   if (options.trace) {
     trace.open(*options.trace, std::ios::binary | std::ios::trunc);

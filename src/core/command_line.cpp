@@ -82,27 +82,33 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (!n || *n != std::floor(*n) || *n < 0 || *n > 1e15)
         return CommandLineError{"--trace-limit needs a whole number of turns, not '" + *v + "'"};
       options.traceLimit = static_cast<long>(*n);
-    } else if (arg == "--speed") {
+    } else if (arg == "--speed" || arg == "--volume") {
       auto v = value();
       if (!v) return missing();
-      auto n = number(*v);
-      if (!n || *n != std::floor(*n) || *n < 1 || *n > 100000)
-        return CommandLineError{"--speed needs a whole percentage from 1 to 100000, not '" + *v +
-                                "'"};
-      options.speed = static_cast<int>(*n);
-    } else if (arg == "--volume") {
-      auto v = value();
-      if (!v) return missing();
-      auto n = number(*v);
-      if (!n || *n != std::floor(*n) || *n < 0 || *n > 100)
-        return CommandLineError{"--volume needs a whole percentage from 0 to 100, not '" + *v +
-                                "'"};
-      options.volume = static_cast<int>(*n);
+      const bool speed = arg == "--speed";
+      const int lowest = speed ? kSlowestSpeed : 0,
+                highest = speed ? kFastestSpeed : kLoudestVolume;
+      const auto n = wholeNumberIn(*v, lowest, highest);
+      if (!n)
+        return CommandLineError{arg + " needs a whole percentage from " + std::to_string(lowest) +
+                                " to " + std::to_string(highest) + ", not '" + *v + "'"};
+      (speed ? options.speed : options.volume) = *n;
     } else {
       return CommandLineError{"unknown option '" + arg + "'"};
     }
   }
   return options;
+}
+
+Preferences withCommandLine(Preferences preferences, const RunOptions& options) {
+  // The flags can only say yes: without one, the file's yes stands.
+  preferences.fullscreen = preferences.fullscreen || options.fullscreen;
+  preferences.mute = preferences.mute || options.mute;
+  preferences.noFlash = preferences.noFlash || options.noFlash;
+  if (options.speed) preferences.speed = *options.speed;
+  if (options.volume) preferences.volume = *options.volume;
+  if (options.soundfont) preferences.soundfont = *options.soundfont;
+  return preferences;
 }
 
 }  // namespace grendara

@@ -1,4 +1,5 @@
-// The program's command line: what a run is asked to do, read from argv.
+// The program's command line: what a run is asked to do, read from argv, and
+// the preferences it chooses over the settings file's.
 #pragma once
 
 #include <optional>
@@ -6,8 +7,12 @@
 #include <variant>
 #include <vector>
 
+#include "platform/preferences.h"
+
 namespace grendara {
 
+// The preferences' options are those given: a flag that is false and an
+// option that is unset leave the settings file's choice standing.
 struct RunOptions {
   bool headless = false;
   bool fullscreen = false;
@@ -16,8 +21,8 @@ struct RunOptions {
   std::optional<std::string> dumpState;
   std::optional<std::string> screenshot;
   std::optional<std::string> trace;
-  std::optional<long> traceLimit;  // turns written to the trace at most
-  int speed = 100;
+  std::optional<long> traceLimit;        // turns written to the trace at most
+  std::optional<int> speed;              // the game's pace, whole percent
   bool mute = false;                     // no music and no beep
   std::optional<std::string> soundfont;  // else the default General-MIDI soundfont
   std::optional<int> volume;             // music volume, 0 to 100
@@ -35,5 +40,8 @@ using CommandLine = std::variant<RunOptions, ShowHelp, ShowVersion, CommandLineE
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 std::string usageText();
+
+// `preferences` (the settings file's) with each one the command line gives in its place.
+Preferences withCommandLine(Preferences preferences, const RunOptions& options);
 
 }  // namespace grendara

@@ -1,12 +1,14 @@
-// The save-file cipher, settled once at start-up: the game's one setting, its
-// five-digit key, and where the dovadez utility that scrambles saves is found.
+// The run's settings, settled once at start-up: the settings file under the
+// player's config home (written with its defaults on the first start), the
+// save-file cipher key, and where the dovadez utility that scrambles saves is found.
 #pragma once
 
 #include <filesystem>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/preferences.h"
 
 namespace grendara {
 
@@ -29,25 +31,30 @@ bool isCipherKey(std::string_view text);
 // empty when neither variable gives an absolute directory.
 std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* home);
 
-// The value of the last "cipher-key = NNNNN" line of a settings file's text,
-// as written; nullopt when there is none. Blank lines and "#" comments are skipped.
-std::optional<std::string> cipherKeyLine(std::string_view settingsText);
+struct Settings {
+  std::string cipherKey;
+  Preferences preferences;
+};
 
-// The key from the environment value, else the settings file, else the
-// default. A value that is not five digits is passed over with one warning
-// line on `warnings`; an empty environment value counts as unset.
-std::string chooseCipherKey(const char* environmentValue, const std::filesystem::path& settingsFile,
-                            std::ostream& warnings);
+// The settings file's preferences and cipher key (all defaults when there is
+// no file), with the environment's key over the file's. A key that is not
+// five digits is passed over with one warning line on `warnings`, as is every
+// bad line of the file; an empty environment value counts as unset.
+Settings readSettings(const char* environmentKey, const std::filesystem::path& settingsFile,
+                      std::ostream& warnings);
+
+// The run's settings, from the process itself: the environment's key and the
+// settings file under the config home. When there is no settings file yet,
+// the commented default one is written there.
+Settings loadSettings(std::ostream& warnings);
 
 // dovadez beside `ownExecutable` first, else in the game's install directory;
 // empty when neither has it. PATH is never searched.
 std::string findCipherProgram(const std::filesystem::path& ownExecutable,
                               const std::filesystem::path& installDirectory);
 
-// The run's cipher, from the process itself: the key from the environment,
-// the settings file under the config home, or the default (any warning on
-// `warnings`), and the dovadez beside the running program, else where the
-// game installs it.
-SaveCipher findSaveCipher(std::ostream& warnings);
+// The run's cipher: `key`, and the dovadez beside the running program, else
+// where the game installs it.
+SaveCipher findSaveCipher(const std::string& key);
 
 }  // namespace grendara

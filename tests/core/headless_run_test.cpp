@@ -116,14 +116,19 @@ TEST(HeadlessRun, BadCommandLinesAndScriptsExitWithStatusTwo) {
     std::vector<std::string> args;
     const char* says;
   } cases[] = {
-      {"ab\\q", {}, "line 1, column 3"},    {"", {"--bogus"}, "unknown option '--bogus'"},
-      {"", {"--speed", "0"}, "--speed"},    {"", {"--trace-limit", "-1"}, "--trace-limit"},
+      {"ab\\q", {}, "line 1, column 3"},
+      {"", {"--bogus"}, "unknown option '--bogus'"},
+      {"", {"--speed", "0"}, "--speed"},
+      {"", {"--trace-limit", "-1"}, "--trace-limit"},
       {"", {"--clock", "noon"}, "--clock"},
+      {"", {"--volume", "101"}, "--volume"},
+      {"", {"--soundfont"}, "--soundfont needs a value"},
   };
   for (const Case& c : cases) {
     const auto run = runGame(c.keys, c.args);
     EXPECT_EQ(run.status, 2) << c.says;
     EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
   }
 }
 

@@ -45,25 +45,6 @@ TEST(CipherKey, TheSettingsFileLivesUnderTheConfigHome) {
         << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
 }
 
-TEST(CipherKey, TheCipherKeyLineIsFoundAmongOthers) {
-  struct Case {
-    const char* text;
-    std::optional<std::string> value;
-  } cases[] = {
-      {"cipher-key = 12345\n", "12345"},
-      {"cipher-key=54321", "54321"},
-      {"  cipher-key\t=   00042  \r\n", "00042"},
-      {"# cipher-key = 11111\n", std::nullopt},
-      {"volume = 3\n\ncipher-key = 22222\nname = x\n", "22222"},
-      {"cipher-key = 11111\ncipher-key = 33333\n", "33333"},
-      {"cipher-keys = 11111\n", std::nullopt},
-      {"cipher-key 11111\n", std::nullopt},
-      {"cipher-key = abc\n", "abc"},
-      {"", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(cipherKeyLine(c.text), c.value) << c.text;
-}
-
 class CipherKeySourcesTest : public TempDirTest {};
 
 TEST_F(CipherKeySourcesTest, TheEnvironmentComesFirstThenTheFileThenTheDefault) {
@@ -96,7 +77,7 @@ TEST_F(CipherKeySourcesTest, TheEnvironmentComesFirstThenTheFileThenTheDefault) 
   };
   for (const Case& c : cases) {
     std::ostringstream warnings;
-    EXPECT_EQ(chooseCipherKey(c.environment, c.file, warnings), c.key) << c.what;
+    EXPECT_EQ(readSettings(c.environment, c.file, warnings).cipherKey, c.key) << c.what;
     const std::string w = warnings.str();
     EXPECT_EQ(std::count(w.begin(), w.end(), '\n'), c.warnings) << c.what << ": " << w;
   }
@@ -131,8 +112,7 @@ TEST_F(CipherProgramTest, OnlyAnExecutableFileCounts) {
 }
 
 TEST(CipherProgram, TheRunningProgramFindsTheDovadezBuiltBesideIt) {
-  std::ostringstream warnings;
-  const std::string found = findSaveCipher(warnings).program;
+  const std::string found = findSaveCipher(std::string(kDefaultCipherKey)).program;
   ASSERT_FALSE(found.empty());
   EXPECT_TRUE(std::filesystem::equivalent(found, GRENDARA_DOVADEZ));
 }

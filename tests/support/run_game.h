@@ -79,14 +79,46 @@ struct Run {
   std::filesystem::path trace() const { return dir / "trace.jsonl"; }
 };
 
+// The home the tests' children are given, one for each test program run: a
+// game started by a test reads its settings there and writes its first
+// settings file there, never in the tester's own home.
+inline const std::string& testHome() {
+  // Made at the first child and removed with everything in it when the tests end.
+  static const struct Home {
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("grendara-home-" + std::to_string(::getpid())))
+            .string();
+    Home() { std::filesystem::create_directories(dir); }
+    ~Home() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } home;
+  return home.dir;
+}
+
 // The test's own environment for a child, with `environment` entries
 // (NAME=VALUE) in place of the test's own; `display`, when given, replaces
-// the display ("" for none at all).
+// the display ("" for none at all). Unless `environment` names them, HOME and
+// XDG_CONFIG_HOME are the tests' home (testHome).
 inline std::vector<std::string> childEnvironment(const std::vector<std::string>& environment,
                                                  const char* display = nullptr) {
   std::vector<std::string> env;
-  auto replaced = [&](const std::string& v) {
+  auto given = [&](const std::string& v) {
     for (const std::string& e : environment)
+      if (v.compare(0, e.find('=') + 1, e, 0, e.find('=') + 1) == 0) return true;
+    return false;
+  };
+  std::vector<std::string> own = environment;
+  if (!given("HOME=")) own.push_back("HOME=" + testHome());
+  if (!given("XDG_CONFIG_HOME=")) own.push_back("XDG_CONFIG_HOME=" + testHome() + "/.config");
+  // Without XAUTHORITY, X clients find the display's cookie in the home: the
+  // tester's own desktop stays reachable from the tests' home.
+  const char* home = std::getenv("HOME");
+  if (!std::getenv("XAUTHORITY") && !given("XAUTHORITY=") && home && *home)
+    own.push_back(std::string("XAUTHORITY=") + home + "/.Xauthority");
+  auto replaced = [&](const std::string& v) {
+    for (const std::string& e : own)
       if (v.compare(0, e.find('=') + 1, e, 0, e.find('=') + 1) == 0) return true;
     return false;
   };
@@ -95,7 +127,7 @@ inline std::vector<std::string> childEnvironment(const std::vector<std::string>&
     if (display && (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0)) continue;
     if (!replaced(v)) env.push_back(v);
   }
-  env.insert(env.end(), environment.begin(), environment.end());
+  env.insert(env.end(), own.begin(), own.end());
   if (display && *display) env.push_back(std::string("DISPLAY=") + display);
   return env;
 }

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace grendara {
@@ -33,6 +34,17 @@ void silenceAlsa() {
     reinterpret_cast<SetHandler>(set)(quietAlsa);
 }
 
+// GLib, which FluidSynth's reader of other soundfont formats uses, prints
+// its own complaints about a file that is no soundfont; they go the same way.
+extern "C" void quietGlib(const char*, int, const char*, void*) {}
+
+void silenceGlib() {
+  using Handler = void (*)(const char*, int, const char*, void*);
+  using SetHandler = Handler (*)(Handler, void*);
+  if (void* set = dlsym(RTLD_DEFAULT, "g_log_set_default_handler"))
+    reinterpret_cast<SetHandler>(set)(quietGlib, nullptr);
+}
+
 void silenceFluidSynth() {
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
     fluid_set_log_function(level, nullptr, nullptr);
@@ -40,6 +52,16 @@ void silenceFluidSynth() {
 
 // The largest soundfont and track taken: far beyond any General-MIDI set or tune.
 constexpr std::size_t kSoundfontLimit = std::size_t{2} << 30, kTrackLimit = 4u << 20;
+
+// The synthesizer's gain at full volume: the tracks' loudest chords stay clear of clipping.
+constexpr double kFullGain = 0.45;
+
+// Loudness is heard roughly as the square of the amplitude: half the volume
+// is a clearly quieter half, not a barely quieter one.
+double gainForVolume(int volume) {
+  const double share = std::clamp(volume, 0, 100) / 100.0;
+  return kFullGain * share * share;
+}
 
 struct Request {
   enum Kind { load, start, stop } kind;
@@ -55,6 +77,9 @@ struct FluidSynthMusic::Impl {
   fluid_player_t* player = nullptr;
   std::vector<std::string> drivers;  // the one that opened first
   bool sdlAudio = false;
+  std::function<void(const std::string&)> warn;
+  std::set<std::string> tracksWarned;
+  bool outputWarned = false;
 
   std::mutex mutex;
   std::condition_variable wake, done;
@@ -110,21 +135,37 @@ struct FluidSynthMusic::Impl {
         // when the driver opens again.
         fluid_synth_system_reset(synth);
         player = new_fluid_player(synth);
-        if (player && whyNotReadable(r.path, kTrackLimit).empty() &&
-            fluid_is_midifile(r.path.c_str()))
-          fluid_player_add(player, r.path.c_str());
+        if (player) addTrack(r.path);
         break;
       case Request::start:
         // Nothing to play keeps the sound output closed.
         if (player && fluid_player_play(player) == FLUID_OK &&
-            fluid_player_get_status(player) == FLUID_PLAYER_PLAYING)
-          openAudio();
+            fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && !openAudio() &&
+            !outputWarned) {
+          outputWarned = true;
+          tell("the music stops: the sound output (" + drivers.front() + ") no longer opens");
+        }
         break;
       case Request::stop:
         closeAudio();
         if (player) fluid_player_stop(player);
         fluid_synth_all_sounds_off(synth, -1);
         break;
+    }
+  }
+
+  void tell(const std::string& line) {
+    if (warn) warn(line);
+  }
+
+  // A track that cannot be played is said once, however often it comes round.
+  void addTrack(const std::string& path) {
+    std::string trouble = whyNotReadable(path, kTrackLimit);
+    if (trouble.empty() && !fluid_is_midifile(path.c_str())) trouble = "it is no MIDI file";
+    if (trouble.empty()) {
+      fluid_player_add(player, path.c_str());
+    } else if (tracksWarned.insert(path).second) {
+      tell("cannot play the track " + path + " (" + trouble + ")");
     }
   }
 
@@ -164,11 +205,15 @@ std::unique_ptr<FluidSynthMusic> FluidSynthMusic::open(const FluidSynthOptions& 
     return fail("no soundfont at " + options.soundfont + " (" + trouble + ")");
   silenceFluidSynth();
   silenceAlsa();
+  silenceGlib();
 
   auto impl = std::make_unique<Impl>();
   impl->settings = new_fluid_settings();
   if (!impl->settings) return fail("FluidSynth cannot start");
-  fluid_settings_setnum(impl->settings, "synth.gain", 0.45);
+  fluid_settings_setnum(impl->settings, "synth.gain", gainForVolume(options.volume));
+  // Samples are read from the soundfont as the tracks' instruments need them:
+  // a large soundfont then costs little more memory than a small one.
+  fluid_settings_setint(impl->settings, "synth.dynamic-sample-loading", 1);
   // Background music needs no short latency; big buffers keep it from breaking up.
   fluid_settings_setint(impl->settings, "audio.period-size", 1024);
   fluid_settings_setint(impl->settings, "audio.periods", 4);
@@ -198,6 +243,7 @@ std::unique_ptr<FluidSynthMusic> FluidSynthMusic::open(const FluidSynthOptions& 
   if (fluid_synth_sfload(impl->synth, options.soundfont.c_str(), 1) == FLUID_FAILED)
     return fail("cannot read the soundfont " + options.soundfont);
 
+  impl->warn = options.warn;
   Impl* worker = impl.get();
   impl->worker = std::thread([worker] { worker->run(); });
   return std::unique_ptr<FluidSynthMusic>(new FluidSynthMusic(std::move(impl)));

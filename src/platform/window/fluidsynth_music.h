@@ -2,6 +2,7 @@
 // General-MIDI soundfont, on whichever sound output opens first.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ struct FluidSynthOptions {
   std::vector<std::string> drivers{"pulseaudio", "alsa", "sdl2"};
   // Where the "file" driver writes: raw 16-bit stereo samples at 44.1 kHz.
   std::string outputFile;
+  // The music's volume, 1 to 100; 100 is the synthesizer's full loudness.
+  int volume = 100;
+  // Told, once each, of a track that cannot be played and of a sound output
+  // that no longer opens; called from the music's own thread.
+  std::function<void(const std::string&)> warn = nullptr;
 };
 
 // Plays in the background: every request is handed to a thread of its own
@@ -29,7 +35,8 @@ class FluidSynthMusic final : public MusicDevice {
   FluidSynthMusic(const FluidSynthMusic&) = delete;
   FluidSynthMusic& operator=(const FluidSynthMusic&) = delete;
 
-  // A file that is missing or no MIDI file plays nothing.
+  // A file that is missing or no MIDI file plays nothing (and is warned of
+  // the first time).
   void load(const std::string& path) override;
   void start() override;
   void stop() override;

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/png_writer.h"
+#include "platform/preferences.h"
 #include "platform/window/beeper.h"
 #include "platform/window/fluidsynth_music.h"
 #include "platform/window/key_map.h"
@@ -72,7 +73,8 @@ class WindowBackend final : public Backend {
     if (!presenter_.open(options.fullscreen, error)) return false;
     frames_.setInterval(1000000 / presenter_.frameRate());
     SDL_StartTextInput();
-    music_ = openMusic();
+    mute_ = options.mute;
+    music_ = openMusic(options);
     return true;
   }
 
@@ -113,7 +115,9 @@ class WindowBackend final : public Backend {
     return keys_.take();
   }
 
-  void beep() override { beeper_.beep(); }
+  void beep() override {
+    if (!mute_) beeper_.beep();
+  }
 
   MusicDevice& musicDevice() override { return *music_; }
 
@@ -135,10 +139,19 @@ class WindowBackend final : public Backend {
   }
 
   // The synthesizer when it can play, or silence with one line saying why.
-  static std::unique_ptr<MusicDevice> openMusic() {
+  // Muted, or at volume 0, no synthesizer and no sound output are opened at all.
+  static std::unique_ptr<MusicDevice> openMusic(const WindowOptions& options) {
+    if (options.mute || options.volume <= 0) return std::make_unique<SilentMusicDevice>();
+    FluidSynthOptions synth;
+    synth.soundfont = options.soundfont.value_or(defaultSoundfont());
+    synth.volume = options.volume;
+    synth.warn = [](const std::string& line) { std::cerr << "grendara: " << line << '\n'; };
     std::string why;
-    if (auto music = FluidSynthMusic::open(FluidSynthOptions{}, &why)) return music;
-    std::cerr << "grendara: no music: " << why << '\n';
+    if (auto music = FluidSynthMusic::open(synth, &why)) return music;
+    std::cerr << "grendara: no music: " << why;
+    if (!options.soundfont && why.rfind("no soundfont at ", 0) == 0)
+      std::cerr << "; Debian's " << kDefaultSoundfontPackage << " installs it";
+    std::cerr << '\n';
     return std::make_unique<SilentMusicDevice>();
   }
 
@@ -252,6 +265,7 @@ class WindowBackend final : public Backend {
   Presenter presenter_;
   Beeper beeper_;
   std::unique_ptr<MusicDevice> music_ = std::make_unique<SilentMusicDevice>();
+  bool mute_ = false;
   KeyboardBuffer keys_;
   RealTimePacer pacer_;
   Cadence pump_{kPumpInterval};

@@ -5,12 +5,15 @@
 #ifdef GRENDARA_HAVE_FLUIDSYNTH
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -34,17 +37,28 @@ class FluidSynthMusicTest : public testing::TempDirTest {
     TempDirTest::SetUp();
   }
 
-  std::unique_ptr<FluidSynthMusic> openToFile() {
+  std::unique_ptr<FluidSynthMusic> openToFile(int volume = 100, std::string file = {}) {
     std::string why;
-    auto music = FluidSynthMusic::open({GRENDARA_SOUNDFONT, {"file"}, output()}, &why);
+    FluidSynthOptions options{GRENDARA_SOUNDFONT, {"file"}, file.empty() ? output() : file};
+    options.volume = volume;
+    options.warn = [this](const std::string& line) {
+      std::lock_guard lock(warningsMutex_);
+      warnings_ += line + "\n";
+    };
+    auto music = FluidSynthMusic::open(options, &why);
     EXPECT_TRUE(music) << why;
     return music;
   }
   std::string output() const { return path("music.raw"); }
+  // What the music has warned of so far, a line each.
+  std::string warnings() {
+    std::lock_guard lock(warningsMutex_);
+    return warnings_;
+  }
 
-  // Every sample written so far, left and right interleaved.
-  std::vector<std::int16_t> samples() const {
-    std::ifstream in(output(), std::ios::binary);
+  // Every sample written so far to `file`, left and right interleaved.
+  std::vector<std::int16_t> samples(const std::string& file = {}) const {
+    std::ifstream in(file.empty() ? output() : file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     std::vector<std::int16_t> out(bytes.size() / 2);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -56,14 +70,14 @@ class FluidSynthMusicTest : public testing::TempDirTest {
 
   // The driver writes at the pace of a sound card: wait until `seconds` of
   // sound are there (or give up after a very generous while).
-  std::vector<std::int16_t> firstSeconds(double seconds) const {
+  std::vector<std::int16_t> firstSeconds(double seconds, const std::string& file = {}) const {
     const auto wanted = static_cast<std::size_t>(seconds * kSampleRate * 2);
     for (int i = 0; i < 3000; ++i) {
-      std::vector<std::int16_t> s = samples();
+      std::vector<std::int16_t> s = samples(file);
       if (s.size() >= wanted) return {s.begin(), s.begin() + static_cast<long>(wanted)};
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return samples();
+    return samples(file);
   }
 
   static int loudest(const std::vector<std::int16_t>& s) {
@@ -71,6 +85,10 @@ class FluidSynthMusicTest : public testing::TempDirTest {
     for (std::int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
     return peak;
   }
+
+ private:
+  std::mutex warningsMutex_;
+  std::string warnings_;
 };
 
 TEST_F(FluidSynthMusicTest, ATrackOfTheGamePlaysAudibly) {
@@ -98,6 +116,85 @@ TEST_F(FluidSynthMusicTest, AMissingTrackPlaysNothingAndTheNextTrackStillPlays) 
   music->load(GRENDARA_MUSIC_DIR "/destruct.mid");
   music->start();
   EXPECT_GT(loudest(firstSeconds(1.5)), 1000);
+}
+
+TEST_F(FluidSynthMusicTest, TheVolumeTurnsTheMusicDownAudiblyButNotToSilence) {
+  auto loud = openToFile(100, path("loud.raw"));
+  auto quiet = openToFile(25, path("quiet.raw"));
+  ASSERT_TRUE(loud && quiet);
+  for (FluidSynthMusic* music : {loud.get(), quiet.get()}) {
+    music->load(GRENDARA_MUSIC_DIR "/wish.mid");
+    music->start();
+  }
+  const int full = loudest(firstSeconds(1.5, path("loud.raw")));
+  const int quarter = loudest(firstSeconds(1.5, path("quiet.raw")));
+  // A quarter of the volume is heard as much quieter: well under a quarter
+  // of the amplitude, yet clear of the dither.
+  EXPECT_GT(full, 1000);
+  EXPECT_LT(quarter, full / 8);
+  EXPECT_GT(quarter, 20);
+}
+
+TEST_F(FluidSynthMusicTest, ATrackThatCannotBePlayedIsWarnedOfOnceHoweverOftenItComes) {
+  auto music = openToFile();
+  ASSERT_TRUE(music);
+  const std::string missing = path("no-such-track.mid"), noMidi = path("notes.mid");
+  std::ofstream(noMidi) << "not a tune";
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& track :
+         {missing, noMidi, std::string(GRENDARA_MUSIC_DIR "/wish.mid")}) {
+      music->load(track);
+      music->start();
+    }
+  }
+  music->settle();
+  const std::string said = warnings();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  EXPECT_NE(said.find("cannot play the track " + missing + " ("), std::string::npos) << said;
+  EXPECT_NE(said.find("cannot play the track " + noMidi + " (it is no MIDI file)"),
+            std::string::npos)
+      << said;
+}
+
+TEST_F(FluidSynthMusicTest, ASoundOutputThatNoLongerOpensIsWarnedOfOnce) {
+  // The file driver's output in a folder that goes away, as a sound server might.
+  std::filesystem::create_directories(path("out"));
+  auto music = openToFile(100, path("out/music.raw"));
+  ASSERT_TRUE(music);
+  music->load(GRENDARA_MUSIC_DIR "/wish.mid");
+  music->start();
+  music->settle();
+  EXPECT_EQ(warnings(), "");
+  std::filesystem::remove_all(path("out"));
+  for (const char* track : {"/destruct.mid", "/hdlkahol.mid", "/wish.mid"}) {
+    music->load(std::string(GRENDARA_MUSIC_DIR) + track);
+    music->start();
+  }
+  music->settle();
+  EXPECT_EQ(warnings(), "the music stops: the sound output (file) no longer opens\n");
+}
+
+// With samples read as the instruments need them, a soundfont of many
+// megabytes costs a small part of its size until its instruments play (a
+// few megabytes here; read whole, more than its size; the sanitizers' own
+// bookkeeping takes tens of megabytes more, still far below half).
+TEST(FluidSynthMusicMemory, ALargeSoundfontIsReadOnlyAsItsInstrumentsAreNeeded) {
+  const std::string large = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(large, ec);
+  if (ec) GTEST_SKIP() << "no " << large << " (Debian's fluid-soundfont-gm)";
+  auto resident = [] {
+    long pages = 0, rss = 0;
+    std::ifstream("/proc/self/statm") >> pages >> rss;
+    return rss * ::sysconf(_SC_PAGESIZE);
+  };
+  const long before = resident();
+  std::string why;
+  auto music = FluidSynthMusic::open({large, {"file"}, "/dev/null"}, &why);
+  ASSERT_TRUE(music) << why;
+  const long grown = resident() - before;
+  EXPECT_LT(grown, static_cast<long>(size / 2))
+      << grown / 1024 << " kB for a soundfont of " << size / 1024 << " kB";
 }
 
 TEST_F(FluidSynthMusicTest, StoppingClosesTheSoundOutput) {

@@ -1,0 +1,41 @@
+// The player's preferences: how the game shows itself, sounds and paces
+// itself, as the settings file and the command line choose them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace grendara {
+
+struct Preferences {
+  bool fullscreen = false;
+  int speed = 100;                       // the game's pace, whole percent
+  std::optional<std::string> soundfont;  // else the default soundfont
+  bool mute = false;                     // no music and no beep
+  int volume = 100;                      // music volume, 0 to 100
+  bool noFlash = false;                  // flashes become a frame around the view
+
+  bool operator==(const Preferences&) const = default;
+};
+
+inline constexpr int kSlowestSpeed = 1, kFastestSpeed = 100000;
+inline constexpr int kLoudestVolume = 100;
+
+// Debian's small General-MIDI soundfont, and the system's default one for
+// when that is not installed.
+inline constexpr const char* kDefaultSoundfont = GRENDARA_SOUNDFONT;
+inline constexpr const char* kFallbackSoundfont = GRENDARA_SOUNDFONT_FALLBACK;
+// The Debian package that installs the default soundfont.
+inline constexpr const char* kDefaultSoundfontPackage = "timgm6mb-soundfont";
+
+// The first of `preferred` and `fallback` that is there as a regular file;
+// `preferred` when neither is, so that the warning names the one to install.
+std::string defaultSoundfont(const std::string& preferred = kDefaultSoundfont,
+                             const std::string& fallback = kFallbackSoundfont);
+
+// A whole number from `lowest` to `highest` (the command line's and the
+// settings file's percentages); nullopt for anything else.
+std::optional<int> wholeNumberIn(std::string_view text, int lowest, int highest);
+
+}  // namespace grendara
