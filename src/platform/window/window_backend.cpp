@@ -281,6 +281,10 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options, std::st
   // Only X is there to try; the other drivers would fail noisily.
   if (!envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Before SDL_Init: SDL keeps the X error handler it finds and puts it back
+  // as it shuts down, just before the last requests for our window reach the
+  // server.
+  passOverErrorsOfGoneWindows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     message =
         std::string("cannot open a window: ") + SDL_GetError() + " (no display? try --headless)";
@@ -297,8 +301,6 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options, std::st
     if (error) *error = "cannot open a window: no display found (no display? try --headless)";
     return nullptr;
   }
-  // After SDL_Init, so ours is the handler in force and SDL's (if any) the one before.
-  if (driver && std::strcmp(driver, "x11") == 0) passOverErrorsOfGoneWindows();
   auto backend = std::make_unique<WindowBackend>();
   if (!backend->open(options, &message)) {
     if (error) *error = message;
