@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (const auto* options = std::get_if<RunOptions>(&line)) {
-    FUZZ_CHECK(options->speed >= 1 && options->speed <= 100000);
+    FUZZ_CHECK(!options->speed || (*options->speed >= 1 && *options->speed <= 100000));
     if (options->clock)
       FUZZ_CHECK(std::isfinite(*options->clock) && *options->clock >= 0 && *options->clock < 86400);
     for (const auto* file :

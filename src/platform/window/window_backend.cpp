@@ -95,7 +95,7 @@ class WindowBackend final : public Backend {
     return keys_.take();
   }
 
-  std::string waitKey(GameClock& clock, const Framebuffer& screen) override {
+  TypedKey waitKey(const Framebuffer& screen) override {
     const std::int64_t start = realMicros();
     for (;;) {
       endIfRequested();
@@ -109,8 +109,8 @@ class WindowBackend final : public Backend {
     }
     // The time at the prompt passes on the game clock as well, so game and
     // real time stay as far apart as they were.
-    clock.advance(static_cast<double>(realMicros() - start));
-    return keys_.take();
+    const std::int64_t waited = realMicros() - start;
+    return {keys_.take(), waited};
   }
 
   void beep() override { beeper_.beep(); }
