@@ -5,6 +5,7 @@
 
 #if defined(GRENDARA_HAVE_WINDOW) && defined(GRENDARA_HAVE_X11)
 
+#include <cstdio>
 #include <regex>
 #include <set>
 
@@ -39,8 +40,10 @@ constexpr Geometry kFullScreen{0, 0, 1920, 1080};
       const std::uint32_t c = window.at(x, y);
       const bool inPicture = area.holds(x, y);
       if (inPicture ? colours.count(c) > 0 : c == 0) continue;
+      char rgb[8];
+      std::snprintf(rgb, sizeof rgb, "#%06X", static_cast<unsigned>(c));
       return ::testing::AssertionFailure()
-             << "window pixel (" << x << ", " << y << ") is " << std::hex << c << std::dec
+             << "window pixel (" << x << ", " << y << ") is " << rgb
              << (inPicture ? ", a colour the game's picture does not have" : ", not a black bar");
     }
   return ::testing::AssertionSuccess();
@@ -48,10 +51,12 @@ constexpr Geometry kFullScreen{0, 0, 1920, 1080};
 
 using WindowKeys = WindowPlayerTest;
 
+// Full screen at the title, through the menu into play (the forest two cells
+// north of home, held at the cheat console), and back to the window there.
 TEST_F(WindowKeys, AltEnterFillsTheScreenWithTheSamePictureAndAgainGoesBackToTheWindow) {
   const auto title = headlessPicture("");
   const auto menu = headlessPicture("\n");
-  GameWindow game(desktop(), folder_, testing::kAtTen);
+  GameWindow game(desktop(), folder_, recorded());
   ASSERT_TRUE(game.opened()) << game.errors();
   ASSERT_TRUE(samePicture(game.showing(title), title, folder_, "title"));
   const Geometry windowed = game.geometry();
@@ -71,14 +76,25 @@ TEST_F(WindowKeys, AltEnterFillsTheScreenWithTheSamePictureAndAgainGoesBackToThe
   EXPECT_TRUE(samePicture(fullMenu, menu, folder_, "full-screen-menu"));
   EXPECT_TRUE(sharpBetweenBlackBars(fullMenu.window, menu));
 
+  game.type("1\n888888~");
+  const auto fullPlay =
+      game.atPrompt(testing::kPlayWidth, testing::kPlayHeight, testing::kCheatRow);
+  ASSERT_TRUE(fullPlay.settled) << "no cheat console in full screen";
+  EXPECT_EQ(game.geometry(), kFullScreen);
+  EXPECT_TRUE(sharpBetweenBlackBars(fullPlay.window, fullPlay.picture));
+
   game.press({"alt+Return"});
   const Geometry back = game.waitForGeometry(10, [&](const Geometry& g) {
     return g.width == windowed.width && g.height == windowed.height;
   });
   EXPECT_EQ(back.width, windowed.width);
   EXPECT_EQ(back.height, windowed.height);
-  EXPECT_TRUE(samePicture(game.showing(menu), menu, folder_, "windowed-menu"));
+  const auto windowedPlay = game.showing(fullPlay.picture);
   EXPECT_EQ(game.close(), 0) << game.errors();
+
+  const auto replayed = testing::readPicture(replay().shot());
+  EXPECT_TRUE(samePicture(fullPlay, replayed, folder_, "full-screen-play"));
+  EXPECT_TRUE(samePicture(windowedPlay, replayed, folder_, "windowed-play"));
 }
 
 struct ScreenshotFolder {

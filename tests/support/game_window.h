@@ -115,6 +115,12 @@ inline bool showsCaret(const Picture& pic, int row, int column) {
   }
   return inkLines == 1 || inkLines == 2;
 }
+// The same anywhere on text row `row`.
+inline bool showsCaretOnRow(const Picture& pic, int row) {
+  for (int column = 1; column <= 80; ++column)
+    if (showsCaret(pic, row, column)) return true;
+  return false;
+}
 
 // What a wait for the window's picture saw last.
 struct Seen {
@@ -214,10 +220,11 @@ class GameWindow {
                      [&](const Picture& p) { return p == expected; });
   }
   // Captures until two captures in a row agree and the game waits at a
-  // prompt, its caret in the text cell (`row`, `column`).
-  Seen atPrompt(int width, int height, int row, int column, double seconds = 20) const {
+  // prompt, its caret on text row `row` of the game's `width` x `height`
+  // picture.
+  Seen atPrompt(int width, int height, int row, double seconds = 20) const {
     return waitUntil(width, height, seconds,
-                     [&](const Picture& p) { return showsCaret(p, row, column); });
+                     [&](const Picture& p) { return showsCaretOnRow(p, row); });
   }
   // Captures until `shown` holds for the window's own picture.
   template <typename Shown>
@@ -308,12 +315,27 @@ class WindowPlayerTest : public ::testing::Test {
     return readPicture(run.shot());
   }
 
+  // Where a window's game writes its recording, and the headless replay of
+  // it: the very same game, whose last picture is the window's.
+  std::filesystem::path recording() const { return folder_ / "window.keys"; }
+  // A window's game at 10 a.m., recorded there.
+  std::vector<std::string> recorded() const {
+    return {"--clock", "36000", "--record", recording().string()};
+  }
+  testing::Run replay() const {
+    const testing::Run run = runGame(slurp(recording()));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return run;
+  }
+
   const XServer* desktop_ = nullptr;
   std::filesystem::path folder_;
 };
 
 // The time of day every game of these tests starts at, as the headless runs do.
 inline const std::vector<std::string> kAtTen = {"--clock", "36000"};
+// The play screen's size and the text row the cheat console types on.
+constexpr int kPlayWidth = 640, kPlayHeight = 200, kCheatRow = 24;
 
 }  // namespace grendara::testing
 
