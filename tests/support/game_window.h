@@ -233,11 +233,12 @@ class GameWindow {
   }
 
   // Closes the window as the window manager's close button does; the game's
-  // exit status, or -1 when it is still running after `seconds`.
+  // exit status (137 when it was still running after `seconds` and killed).
   int close(double seconds = 10) {
     x_.close(id_);
     return waitForEnd(seconds);
   }
+  // Waits for the game to end by itself; its exit status, as close() says.
   int waitForEnd(double seconds = 10) {
     if (!pid_) return -1;
     const int status = waitForExit(pid_, seconds);

@@ -114,8 +114,10 @@ class XServer {
     if (xvfb.empty() || ::pipe(fds) != 0) return;
     // Xvfb writes the number it chose to the descriptor named by -displayfd.
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{xvfb, "-displayfd",   fd,          "-screen",
-                                  "0",  options.screen, "-nolisten", "tcp"};
+    // -noreset: the server stays as it is when its last client leaves, rather
+    // than starting over while the next game connects.
+    std::vector<std::string> args{xvfb,           "-displayfd", fd,    "-screen", "0",
+                                  options.screen, "-nolisten",  "tcp", "-noreset"};
     pid_ = spawnProgram(args, childEnvironment({}), "/dev/null", (dir_ / "xvfb.txt").string());
     ::close(fds[1]);
     std::string number;
@@ -258,6 +260,7 @@ class XServer {
     for (auto end = clock::now() + toDuration(seconds); windowManager_ && clock::now() < end;
          pause(0.05)) {
       if (windowManagerName() == "Openbox") return true;
+      if (::waitpid(windowManager_, nullptr, WNOHANG) == windowManager_) windowManager_ = 0;
     }
     return false;
   }
@@ -309,7 +312,7 @@ class XServer {
   // hands them); nullopt when it is not set. The window may be gone.
   static std::optional<std::string> windowProperty(Display* display, ::Window window,
                                                    const char* name, Atom type) {
-    auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const auto before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Atom actual = 0;
     int format = 0;
     unsigned long items = 0, left = 0;
@@ -317,7 +320,7 @@ class XServer {
     const int status = XGetWindowProperty(display, window, XInternAtom(display, name, 0), 0, 1024,
                                           0, type, &actual, &format, &items, &left, &data);
     XSync(display, 0);
-    XSetErrorHandler(ignore);
+    XSetErrorHandler(before);
     std::optional<std::string> value;
     if (status == Success && data && actual == type) {
       const std::size_t itemSize =
