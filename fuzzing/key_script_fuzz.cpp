@@ -43,7 +43,7 @@ void checkItems(std::string_view text, const KeyScript& script) {
         FUZZ_CHECK(item.count > 0);
         break;
       case ScriptItem::Kind::time:
-        FUZZ_CHECK(item.seconds >= 0 && std::isfinite(item.seconds));
+        FUZZ_CHECK(item.micros >= 0 && item.micros <= kMaxPauseSeconds * 1e6);
         break;
     }
   }
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkItems(text, script);
 
   GameClock clock(script.clockAtStart.value_or(0));
-  const auto passTime = [&clock](double seconds) { clock.advance(seconds * 1e6); };
+  const auto passTime = [&clock](double micros) { clock.advance(micros); };
   KeyScriptReader reader(std::move(script));
   // Play polls until Enter; the prompt that follows takes a line up to the
   // next Enter; then play polls again.

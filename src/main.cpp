@@ -5,6 +5,7 @@
 #include <sys/time.h>
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "platform/console_platform.h"
 #include "platform/headless_backend.h"
 #include "platform/install_paths.h"
+#include "platform/key_recorder.h"
 #include "platform/png_writer.h"
 #include "platform/regular_file.h"
 #include "platform/settings.h"
@@ -80,6 +82,37 @@ int fail(const std::string& message, int status) {
   return status;
 }
 
+// A recording names the settings that shape game time; its replay plays with
+// them, and refuses a command line that asks for others, since that would be
+// another game. Empty when they agree, else why not.
+std::string disagreement(const RunOptions& options, const ScriptStart& script) {
+  if (script.speed && options.speed && *script.speed != *options.speed)
+    return *options.keysFile + " was played at --speed " + std::to_string(*script.speed) +
+           ", not " + std::to_string(*options.speed);
+  if (script.noFlash && !*script.noFlash && options.noFlash)
+    return *options.keysFile + " was played without --no-flash";
+  return {};
+}
+
+// The recording, opened and begun before the game starts; nullptr with `why`
+// set when it cannot be written.
+std::unique_ptr<KeyRecorder> startRecording(const RunOptions& options, const ScriptStart& start,
+                                            std::string& why) {
+  // Written over, the script being played would be lost as it is read.
+  std::error_code ec;
+  if (options.keysFile && *options.keysFile != "-" &&
+      std::filesystem::equivalent(*options.keysFile, *options.record, ec)) {
+    why = "it is the key script being played";
+    return nullptr;
+  }
+  auto sink = openRecordFile(*options.record, why);
+  if (!sink) return nullptr;
+  auto recorder = std::make_unique<KeyRecorder>(std::move(*sink), *options.record, std::cerr);
+  why = recorder->start(start);
+  if (!why.empty()) return nullptr;
+  return recorder;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +132,7 @@ int main(int argc, char** argv) {
   const RunOptions& options = std::get<RunOptions>(command);
   // Settled once, here: the game itself reads no file or variable for them.
   const Settings settings = loadSettings(std::cerr);
-  const Preferences preferences = withCommandLine(settings.preferences, options);
+  Preferences preferences = withCommandLine(settings.preferences, options);
 
   // From here on SIGTERM is a request the game sees at its next moment.
   struct sigaction terminate {};
@@ -110,7 +143,7 @@ int main(int argc, char** argv) {
   // The script is read through once to check it, then again as the game
   // reads its keys; neither pass keeps it whole.
   std::optional<KeyScriptReader> script;
-  std::optional<double> scriptClock;
+  ScriptStart scriptStart;
   if (options.keysFile) {
     std::string why;
     auto in = openKeyScript(*options.keysFile, why);
@@ -119,15 +152,35 @@ int main(int argc, char** argv) {
     auto checked = checkKeyScript(*in);
     if (auto* error = std::get_if<KeyScriptError>(&checked))
       return fail(*options.keysFile + ": " + error->describe(), kUsageError);
-    scriptClock = std::get<std::optional<double>>(checked);
+    scriptStart = std::get<ScriptStart>(checked);
     in->clear();
     in->seekg(0);
     script.emplace(std::move(in));
   }
 
+  if (const std::string why = disagreement(options, scriptStart); !why.empty())
+    return fail(why, kUsageError);
+  // A recording's speed and flash setting hold over the settings file: its
+  // replay is the game it recorded, whatever this player's preferences.
+  if (scriptStart.speed && !options.speed) preferences.speed = *scriptStart.speed;
+  if (scriptStart.noFlash) preferences.noFlash = *scriptStart.noFlash || options.noFlash;
+  ScriptStart run;
+  run.clockAtStart = options.clock.value_or(scriptStart.clockAtStart.value_or(realTimeOfDay()));
+  run.speed = preferences.speed;
+  run.noFlash = preferences.noFlash;
+
   std::string fontError;
   const auto fonts = ConsoleFonts::load(GRENDARA_FONT_DIR, &fontError);
   if (!fonts) return fail(fontError, kUsageError);
+
+  std::unique_ptr<KeyRecorder> recorder;
+  if (options.record) {
+    std::string why;
+    recorder = startRecording(options, run, why);
+    if (!recorder)
+      return fail("cannot write the recording '" + *options.record + "' (" + why + ")",
+                  kUsageError);
+  }
 
   std::unique_ptr<Backend> backend;
   if (options.headless) {
@@ -135,10 +188,9 @@ int main(int argc, char** argv) {
   } else {
 #ifdef GRENDARA_HAVE_WINDOW
     std::string error;
-    backend =
-        makeWindowBackend(WindowOptions{preferences.fullscreen, preferences.mute,
-                                        preferences.soundfont, preferences.volume, options.record},
-                          &error);
+    backend = makeWindowBackend(WindowOptions{preferences.fullscreen, preferences.mute,
+                                              preferences.soundfont, preferences.volume},
+                                &error);
     if (!backend) return fail(error, kUsageError);
 #else
     return fail("this build has no window; run with --headless", kUsageError);
@@ -146,11 +198,9 @@ int main(int argc, char** argv) {
   }
 
   ConsolePlatform platform(*backend, *fonts, scaledPacing(preferences.speed));
-  double start = realTimeOfDay();
-  if (scriptClock) start = *scriptClock;
-  if (options.clock) start = *options.clock;
-  platform.clock().setStart(start);
+  platform.clock().setStart(*run.clockAtStart);
   if (script) platform.setKeyScript(std::move(*script));
+  platform.setRecorder(recorder.get());
 
   Game game(platform);
   game.cipher = findSaveCipher(settings.cipherKey);
@@ -179,7 +229,12 @@ int main(int argc, char** argv) {
   }
 
   // Every file the run leaves behind is checked after its last write: a full
-  // disk is one line and a non-zero status, never a quiet success.
+  // disk is one line and a non-zero status, never a quiet success. The
+  // recording told of its failure the moment it failed.
+  if (recorder) {
+    recorder->finish();
+    if (!recorder->good()) status = kOutputFailed;
+  }
   if (options.trace) {
     trace.close();
     if (trace.fail()) return fail("cannot write trace '" + *options.trace + "'", kOutputFailed);

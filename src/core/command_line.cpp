@@ -21,7 +21,7 @@ std::string usageText() {
          "  --soundfont FILE   play the music with this General-MIDI soundfont\n"
          "  --volume PERCENT   music volume, 0 to 100\n"
          "  --no-flash         show flashes as a thin frame around the view\n"
-         "  --record FILE      write the keys played in the window as a key script\n"
+         "  --record FILE      write the keys played as a key script that --keys replays\n"
          "  --help             show this help\n"
          "  --version          show the version\n";
 }

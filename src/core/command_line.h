@@ -22,7 +22,7 @@ struct RunOptions {
   std::optional<std::string> screenshot;
   std::optional<std::string> trace;
   std::optional<long> traceLimit;        // turns written to the trace at most
-  std::optional<int> speed;              // the game's pace, whole percent
+  std::optional<int> speed;              // percent; 100 when neither this nor the script says
   bool mute = false;                     // no music and no beep
   std::optional<std::string> soundfont;  // else the default General-MIDI soundfont
   std::optional<int> volume;             // music volume, 0 to 100

@@ -25,6 +25,12 @@ bool programEndRequested();
 // Throws ProgramEnd{0} once the end has been asked for.
 void endIfRequested();
 
+// A key typed at a prompt, and the real time the prompt waited for it.
+struct TypedKey {
+  std::string key;
+  std::int64_t waitedMicros = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -36,9 +42,9 @@ class Backend {
   virtual bool hasKeyboard() const = 0;
   // The next key from the real keyboard's buffer, without waiting; empty when none.
   virtual std::string takeKey(GameClock& clock, const Framebuffer& screen) = 0;
-  // Waits for the next real key at a prompt; the waiting passes on the game
-  // clock as real time.
-  virtual std::string waitKey(GameClock& clock, const Framebuffer& screen) = 0;
+  // Waits for the next real key at a prompt. The platform passes the wait on
+  // the game clock as real time, to the microsecond the backend tells.
+  virtual TypedKey waitKey(const Framebuffer& screen) = 0;
   virtual void beep() = 0;
   virtual MusicDevice& musicDevice() = 0;
 };

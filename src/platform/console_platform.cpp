@@ -155,10 +155,21 @@ void ConsolePlatform::setKeyScript(KeyScriptReader reader) {
   script_.emplace(std::move(reader));
 }
 
+void ConsolePlatform::passScriptTime(double micros) {
+  charge(micros);
+  if (recorder_) recorder_->timePassed(micros);
+}
+
 std::string ConsolePlatform::pollKey() {
   charge(pacing_.keyPoll);
+  std::string key = nextPolledKey();
+  if (recorder_) recorder_->polled(key);
+  return key;
+}
+
+std::string ConsolePlatform::nextPolledKey() {
   if (script_) {
-    if (auto key = script_->poll([this](double s) { charge(s * 1e6); })) return *key;
+    if (auto key = script_->poll([this](double micros) { passScriptTime(micros); })) return *key;
     script_.reset();  // the real keyboard takes over, where there is one
   }
   if (!backend_.hasKeyboard()) endProgram();
@@ -166,12 +177,23 @@ std::string ConsolePlatform::pollKey() {
 }
 
 std::string ConsolePlatform::nextTypedKey() {
+  std::string key = takeTypedKey();
+  if (recorder_) recorder_->typed(key);
+  return key;
+}
+
+std::string ConsolePlatform::takeTypedKey() {
   if (script_) {
-    if (auto key = script_->nextTyped([this](double s) { charge(s * 1e6); })) return *key;
+    if (auto key = script_->nextTyped([this](double micros) { passScriptTime(micros); }))
+      return *key;
     script_.reset();
   }
   if (!backend_.hasKeyboard()) endProgram();
-  return backend_.waitKey(clock_, screen_);
+  TypedKey typed = backend_.waitKey(screen_);
+  // Straight onto the clock, as a script's pause goes: the very same sum.
+  clock_.advance(static_cast<double>(typed.waitedMicros));
+  if (recorder_) recorder_->timePassed(static_cast<double>(typed.waitedMicros));
+  return std::move(typed.key);
 }
 
 std::string ConsolePlatform::promptLine(std::string_view prompt) {

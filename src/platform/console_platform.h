@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/framebuffer.h"
 #include "platform/game_clock.h"
+#include "platform/key_recorder.h"
 #include "platform/key_script.h"
 #include "platform/midi_player.h"
 #include "platform/pacing.h"
@@ -86,11 +87,17 @@ class ConsolePlatform final : public Platform {
   // keyboard, or (headless) the run ends.
   void setKeyScript(KeyScript script);
   void setKeyScript(KeyScriptReader reader);
+  // Every poll, typed key and pause at a prompt goes to `recorder` as well,
+  // from the script and the real keyboard alike; nullptr for none.
+  void setRecorder(KeyRecorder* recorder) { recorder_ = recorder; }
 
  private:
   void charge(double micros);
   void chargeDrawing(double perCall, double perPixel, const DrawCost& cost);
+  void passScriptTime(double micros);
+  std::string nextPolledKey();
   std::string nextTypedKey();
+  std::string takeTypedKey();
 
   Backend& backend_;
   Pacing pacing_;
@@ -101,6 +108,7 @@ class ConsolePlatform final : public Platform {
   RandomGenerator random_;
   MidiPlayer midi_;
   std::optional<KeyScriptReader> script_;
+  KeyRecorder* recorder_ = nullptr;
   std::ofstream out_;
   std::ifstream in_;
   int fileColumn_ = 0;

@@ -12,7 +12,7 @@ class HeadlessBackend : public Backend {
   bool hasKeyboard() const override { return false; }
   std::string takeKey(GameClock&, const Framebuffer&) override { return {}; }
   // Nobody will ever type at a prompt here: the run ends as the program does.
-  std::string waitKey(GameClock&, const Framebuffer&) override { throw ProgramEnd{0}; }
+  TypedKey waitKey(const Framebuffer&) override { throw ProgramEnd{0}; }
   void beep() override {}
   MusicDevice& musicDevice() override { return music_; }
 

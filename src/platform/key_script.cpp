@@ -2,9 +2,11 @@
 // for the keys and pauses that cannot be typed as themselves.
 #include "platform/key_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <sstream>
@@ -18,11 +20,8 @@ std::string KeyScriptError::describe() const {
 
 namespace {
 
-// The most one escape may ask for: about a thousand idle turns of empty polls,
-// a day's pause. Real scripts stay far below. The game clock counts
-// microseconds in 64 bits: a hundred million day-long pauses would fill it.
-constexpr long kMaxEmptyPolls = 5'000'000;
-constexpr double kMaxPauseSeconds = 86400;
+// The speeds --speed takes.
+constexpr double kMinSpeed = 1, kMaxSpeed = 100000;
 
 // Reads a script one step at a time from a stream, so that a script of any
 // length takes no more memory than its longest escape.
@@ -31,9 +30,8 @@ class StreamParser {
   explicit StreamParser(std::istream& in) : in_(in) {}
 
   // The next step, or nullopt at the end or on an error (then `error` is set).
-  std::optional<ScriptItem> next(std::optional<double>& clockAtStart,
-                                 std::optional<KeyScriptError>& error) {
-    std::optional<ScriptItem> item = read(clockAtStart, error);
+  std::optional<ScriptItem> next(ScriptStart& start, std::optional<KeyScriptError>& error) {
+    std::optional<ScriptItem> item = read(start, error);
     if (item) anyItem_ = true;
     return item;
   }
@@ -41,8 +39,7 @@ class StreamParser {
   bool atEnd() { return in_.peek() == EOF; }
 
  private:
-  std::optional<ScriptItem> read(std::optional<double>& clockAtStart,
-                                 std::optional<KeyScriptError>& error) {
+  std::optional<ScriptItem> read(ScriptStart& start, std::optional<KeyScriptError>& error) {
     for (;;) {
       const int line = line_, column = column_;
       const int c = in_.peek();
@@ -59,10 +56,15 @@ class StreamParser {
       }
       if (c != '\\') return ScriptItem::key(takeCharacter());
       step();
+      while (in_.peek() == '\r') step();
       const int e = in_.peek();
       if (e == EOF) return fail(error, {line, column, "a backslash ends the script"});
       step();
       switch (e) {
+        case '\n':  // a line break that is no Enter: the line goes on below
+          line_++;
+          column_ = 1;
+          continue;
         case '\\':
           return ScriptItem::key("\\");
         case 'e':
@@ -78,7 +80,7 @@ class StreamParser {
           if (in_.peek() == '{') {
             auto n = braced(line, column, "\\p{N}");
             if (auto* err = std::get_if<KeyScriptError>(&n)) return fail(error, *err);
-            const double v = std::get<double>(n);
+            const double v = std::get<Braced>(n).value;
             if (v != std::floor(v) || v < 0)
               return fail(error, {line, column, "\\p{N} needs a whole number of polls"});
             if (v > static_cast<double>(kMaxEmptyPolls))
@@ -93,18 +95,39 @@ class StreamParser {
         case 't': {
           auto t = braced(line, column, "\\t{S}");
           if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
-          if (std::get<double>(t) > kMaxPauseSeconds)
+          if (std::get<Braced>(t).value > kMaxPauseSeconds)
             return fail(error, {line, column, "\\t{S} allows at most 86400 seconds (a day)"});
-          return ScriptItem::time(std::get<double>(t));
+          return ScriptItem::time(microsOfSeconds(std::get<Braced>(t).text).value_or(0));
         }
         case 'c': {
-          if (anyItem_ || clockAtStart)
+          if (anyItem_ || start.clockAtStart)
             return fail(error, {line, column, "\\c{S} may only stand first in a script"});
           auto t = braced(line, column, "\\c{S}");
           if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
-          const double v = std::get<double>(t);
+          const double v = std::get<Braced>(t).value;
           if (v >= 86400) return fail(error, {line, column, "\\c{S} needs 0 <= S < 86400"});
-          clockAtStart = v;
+          start.clockAtStart = v;
+          continue;
+        }
+        case 's': {
+          if (anyItem_ || start.speed)
+            return fail(error, {line, column, "\\s{P} may only stand first in a script"});
+          auto t = braced(line, column, "\\s{P}");
+          if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
+          const double v = std::get<Braced>(t).value;
+          if (v != std::floor(v) || v < kMinSpeed || v > kMaxSpeed)
+            return fail(error, {line, column, "\\s{P} needs a whole percentage from 1 to 100000"});
+          start.speed = static_cast<int>(v);
+          continue;
+        }
+        case 'f': {
+          if (anyItem_ || start.noFlash)
+            return fail(error, {line, column, "\\f{B} may only stand first in a script"});
+          auto t = braced(line, column, "\\f{B}");
+          if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
+          const double v = std::get<Braced>(t).value;
+          if (v != 0 && v != 1) return fail(error, {line, column, "\\f{B} needs 0 or 1"});
+          start.noFlash = v == 1;
           continue;
         }
         default:
@@ -141,8 +164,14 @@ class StreamParser {
     return ch;
   }
 
+  // A number in braces, as written and as read.
+  struct Braced {
+    std::string text;
+    double value;
+  };
+
   // "{number}" after an escape: a non-negative decimal number of a sane length.
-  std::variant<double, KeyScriptError> braced(int line, int column, const char* form) {
+  std::variant<Braced, KeyScriptError> braced(int line, int column, const char* form) {
     const std::string bad = std::string(form) + " needs a number in braces";
     if (in_.peek() != '{') return KeyScriptError{line, column, bad};
     step();
@@ -160,7 +189,7 @@ class StreamParser {
     if (body.empty() || ec != std::errc() || ptr != body.data() + body.size() || !(value >= 0) ||
         !std::isfinite(value))
       return KeyScriptError{line, column, bad};
-    return value;
+    return Braced{std::move(body), value};
   }
 
   // No number in braces needs more characters than this.
@@ -178,26 +207,62 @@ std::variant<KeyScript, KeyScriptError> parseKeyScript(std::string_view text) {
   StreamParser parser(in);
   KeyScript script;
   std::optional<KeyScriptError> error;
-  while (auto item = parser.next(script.clockAtStart, error)) script.items.push_back(*item);
+  while (auto item = parser.next(script, error)) script.items.push_back(*item);
   if (error) return *error;
   return script;
 }
 
-std::variant<std::optional<double>, KeyScriptError> checkKeyScript(std::istream& in) {
+std::variant<ScriptStart, KeyScriptError> checkKeyScript(std::istream& in) {
   StreamParser parser(in);
-  std::optional<double> clockAtStart;
+  ScriptStart start;
   std::optional<KeyScriptError> error;
-  while (parser.next(clockAtStart, error)) {
+  while (parser.next(start, error)) {
   }
   if (error) return *error;
-  return clockAtStart;
+  return start;
+}
+
+std::optional<double> microsOfSeconds(std::string_view decimal) {
+  // The decimal point moves six places right in the text, so the one rounding
+  // is from_chars' own: "0.000123" reads as 123, where 0.000123 * 1e6 is not.
+  const std::size_t e = std::min(decimal.find_first_of("eE"), decimal.size());
+  const std::string_view mantissa = decimal.substr(0, e), exponent = decimal.substr(e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  std::string whole(mantissa.substr(0, point));
+  std::string fraction(mantissa.substr(std::min(point + 1, mantissa.size())));
+  if (fraction.size() < 6) fraction.append(6 - fraction.size(), '0');
+  whole += fraction.substr(0, 6);
+  if (fraction.size() > 6) whole += "." + fraction.substr(6);
+  whole += exponent;
+  double micros = 0;
+  auto [ptr, ec] = std::from_chars(whole.data(), whole.data() + whole.size(), micros);
+  if (ec != std::errc() || ptr != whole.data() + whole.size()) return std::nullopt;
+  return micros;
+}
+
+std::string secondsText(double micros) {
+  char text[64];
+  if (micros == std::floor(micros) && micros >= 0 && micros < 1e17) {
+    // Whole microseconds, as a person writes seconds: "2.5", "0.000123".
+    const auto whole = static_cast<long long>(micros);
+    std::snprintf(text, sizeof text, "%lld.%06lld", whole / 1000000, whole % 1000000);
+    std::string s = text;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+  }
+  // Anything else: every digit of the microseconds, the exponent six lower.
+  std::snprintf(text, sizeof text, "%.16e", micros);
+  std::string s = text;
+  const std::size_t e = s.find('e');
+  return s.substr(0, e) + "e" + std::to_string(std::stoi(s.substr(e + 1)) - 6);
 }
 
 struct KeyScriptReader::Stream {
   explicit Stream(std::unique_ptr<std::istream> s) : in(std::move(s)), parser(*in) {}
   std::unique_ptr<std::istream> in;
   StreamParser parser;
-  std::optional<double> clockAtStart;
+  ScriptStart start;
 };
 
 KeyScriptReader::KeyScriptReader(KeyScript script) : script_(std::move(script)) {}
@@ -219,7 +284,7 @@ std::optional<ScriptItem> KeyScriptReader::nextItem() {
   if (stream_) {
     // The script was checked before the run: an error here ends it like its end.
     std::optional<KeyScriptError> error;
-    return stream_->parser.next(stream_->clockAtStart, error);
+    return stream_->parser.next(stream_->start, error);
   }
   if (next_ >= script_.items.size()) return std::nullopt;
   return script_.items[next_++];

@@ -20,21 +20,36 @@ inline constexpr std::string_view kEnterKey = "\r";
 inline constexpr std::string_view kBackspaceKey = "\b";
 inline constexpr std::string_view kEscapeKey = "\x1b";
 
+// The most one escape may ask for: about a thousand idle turns of empty polls,
+// a day's pause. Real scripts stay far below; longer runs take several. The
+// game clock counts microseconds in 64 bits: a hundred million day-long
+// pauses would fill it.
+inline constexpr long kMaxEmptyPolls = 5'000'000;
+inline constexpr double kMaxPauseSeconds = 86400;
+
 // One step of a script: a key press, polls that find nothing, or passing time.
 struct ScriptItem {
   enum class Kind { key, emptyPolls, time };
   Kind kind = Kind::key;
-  std::string text;    // the key
-  long count = 0;      // empty polls
-  double seconds = 0;  // passing time
+  std::string text;   // the key
+  long count = 0;     // empty polls
+  double micros = 0;  // passing time, in microseconds of game time
 
   static ScriptItem key(std::string k) { return {Kind::key, std::move(k), 0, 0}; }
   static ScriptItem emptyPolls(long n) { return {Kind::emptyPolls, {}, n, 0}; }
-  static ScriptItem time(double s) { return {Kind::time, {}, 0, s}; }
+  static ScriptItem time(double micros) { return {Kind::time, {}, 0, micros}; }
 };
 
-struct KeyScript {
+// What a script says of the run before its first step: the time of day at
+// start, and the settings that shape game time. A recording names them all,
+// so that its replay plays the very same game.
+struct ScriptStart {
   std::optional<double> clockAtStart;  // \c{S}
+  std::optional<int> speed;            // \s{P}, as --speed
+  std::optional<bool> noFlash;         // \f{1} as --no-flash, \f{0} without
+};
+
+struct KeyScript : ScriptStart {
   std::vector<ScriptItem> items;
 };
 
@@ -47,9 +62,16 @@ struct KeyScriptError {
 // Parses a script; a malformed escape names its line and column.
 std::variant<KeyScript, KeyScriptError> parseKeyScript(std::string_view text);
 
-// Reads a script to its end without keeping it, as a check before a run: its
-// clock at start when it names one, or its first error.
-std::variant<std::optional<double>, KeyScriptError> checkKeyScript(std::istream& in);
+// Reads a script to its end without keeping it, as a check before a run: what
+// it says of the start, or its first error.
+std::variant<ScriptStart, KeyScriptError> checkKeyScript(std::istream& in);
+
+// The number in a \t{S} escape, S seconds, as the microseconds of game time it
+// stands for: the decimal S times a million, rounded once, so that a recorded
+// whole number of microseconds comes back exactly. nullopt for no number.
+std::optional<double> microsOfSeconds(std::string_view decimal);
+// The text S of a \t{S} that stands for exactly `micros` microseconds.
+std::string secondsText(double micros);
 
 // Hands out a script's steps as the keyboard is read: from a parsed script,
 // or straight from a stream (a file of any length, one step at a time).
@@ -62,7 +84,8 @@ class KeyScriptReader {
   ~KeyScriptReader();
 
   // What one poll during play finds: a key, the empty text, or nullopt when
-  // the script is used up. Passing time is reported through `passTime`.
+  // the script is used up. Passing time is reported through `passTime`, in
+  // microseconds.
   template <class PassTime>
   std::optional<std::string> poll(PassTime&& passTime);
   // The next key typed at a prompt: empty polls are skipped; nullopt when used up.
@@ -97,7 +120,7 @@ std::optional<std::string> KeyScriptReader::poll(PassTime&& passTime) {
         pendingEmpty_ = item->count;
         break;
       case ScriptItem::Kind::time:
-        passTime(item->seconds);
+        passTime(item->micros);
         break;
     }
   }
@@ -110,7 +133,7 @@ std::optional<std::string> KeyScriptReader::nextTyped(PassTime&& passTime) {
     const std::optional<ScriptItem> item = nextItem();
     if (!item) return std::nullopt;
     if (item->kind == ScriptItem::Kind::key) return item->text;
-    if (item->kind == ScriptItem::Kind::time) passTime(item->seconds);
+    if (item->kind == ScriptItem::Kind::time) passTime(item->micros);
   }
 }
 

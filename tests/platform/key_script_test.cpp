@@ -50,7 +50,7 @@ TEST(KeyScript, PassingTimeIsReportedAndTakesNoPoll) {
   double passed = 0;
   auto found = polls("a\\t{2.5}b", 2, &passed);
   EXPECT_EQ(found, (std::vector<std::string>{"a", "b"}));
-  EXPECT_DOUBLE_EQ(passed, 2.5);
+  EXPECT_DOUBLE_EQ(passed, 2.5e6);
 }
 
 TEST(KeyScript, TypingAtAPromptSkipsEmptyPolls) {
@@ -59,7 +59,7 @@ TEST(KeyScript, TypingAtAPromptSkipsEmptyPolls) {
   auto pass = [&](double s) { passed += s; };
   EXPECT_EQ(reader.nextTyped(pass), "y");
   EXPECT_EQ(reader.nextTyped(pass), "\r");
-  EXPECT_DOUBLE_EQ(passed, 1.0);
+  EXPECT_DOUBLE_EQ(passed, 1e6);
   EXPECT_EQ(reader.nextTyped(pass), std::nullopt);
   EXPECT_TRUE(reader.exhausted());
 }
@@ -74,7 +74,7 @@ TEST(KeyScript, ClockAtStartOnlyFirst) {
 TEST(KeyScript, ADayLongPauseAndFiveMillionPollsAreTheLongestEscapes) {
   auto script = parsed("\\t{86400}\\p{5000000}");
   ASSERT_EQ(script.items.size(), 2u);
-  EXPECT_DOUBLE_EQ(script.items[0].seconds, 86400);
+  EXPECT_DOUBLE_EQ(script.items[0].micros, 86400e6);
   EXPECT_EQ(script.items[1].count, 5000000);
 }
 

@@ -1,20 +1,25 @@
 // A private X server (Xvfb, 24-bit colour) for tests that drive the game's
 // window from outside as a player would: keys typed with xdotool, the
-// window's picture read back with xwd.
+// window's picture read back with xwd; on request with a window manager
+// (openbox) on it, as every desktop has.
 #pragma once
 
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <optional>
 #include <thread>
 
 #include "support/run_game.h"
 
 #ifdef GRENDARA_HAVE_X11
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 // Xlib names that would clash with the tests' own.
 #undef None
@@ -96,17 +101,23 @@ inline std::string onPath(const std::string& name) {
   return "";
 }
 
+struct XServerOptions {
+  std::string screen = "1600x1200x24";  // WIDTHxHEIGHTxDEPTH
+};
+
 class XServer {
  public:
   // Starts Xvfb on a free display number; running() says whether it came up.
-  XServer() : dir_(prepareRun("").dir) {
+  explicit XServer(const XServerOptions& options = {}) : dir_(prepareRun("").dir) {
     const std::string xvfb = onPath("Xvfb");
     int fds[2];
     if (xvfb.empty() || ::pipe(fds) != 0) return;
     // Xvfb writes the number it chose to the descriptor named by -displayfd.
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{xvfb, "-displayfd",   fd,          "-screen",
-                                  "0",  "1600x1200x24", "-nolisten", "tcp"};
+    // -noreset: the server stays as it is when its last client leaves, rather
+    // than starting over while the next game connects.
+    std::vector<std::string> args{xvfb,           "-displayfd", fd,    "-screen", "0",
+                                  options.screen, "-nolisten",  "tcp", "-noreset"};
     pid_ = spawnProgram(args, childEnvironment({}), "/dev/null", (dir_ / "xvfb.txt").string());
     ::close(fds[1]);
     std::string number;
@@ -122,6 +133,10 @@ class XServer {
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
   ~XServer() {
+    if (windowManager_) {
+      ::kill(windowManager_, SIGTERM);
+      waitForExit(windowManager_);
+    }
     if (pid_) {
       ::kill(pid_, SIGTERM);
       waitForExit(pid_);
@@ -132,6 +147,8 @@ class XServer {
 
   bool running() const { return !display_.empty(); }
   const std::string& display() const { return display_; }
+  // A folder of the server's own, removed with it.
+  const std::filesystem::path& folder() const { return dir_; }
 
   // Runs an X client tool (xdotool, xwd) on this display; its standard output.
   std::string run(const std::string& tool, const std::vector<std::string>& arguments) const {
@@ -172,6 +189,31 @@ class XServer {
     args.insert(args.end(), keys.begin(), keys.end());
     run("xdotool", args);
   }
+  // Types `text` as a person does, a character at a time; a line feed in it
+  // is the Enter key (xdotool itself would send the Linefeed key).
+  void type(std::string text) const {
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    if (!text.empty()) run("xdotool", {"type", "--delay", "50", "--", text});
+  }
+  // The window's title as the desktop shows it.
+  std::string title(const std::string& window) const {
+    std::string name = run("xdotool", {"getwindowname", window});
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+  }
+  // Where a window's inside lies on the screen, and its size.
+  struct Geometry {
+    int x = -1, y = -1, width = 0, height = 0;
+    bool operator==(const Geometry&) const = default;
+  };
+  Geometry geometry(const std::string& window) const {
+    const std::string shell = run("xdotool", {"getwindowgeometry", "--shell", window});
+    auto value = [&](const std::string& name) {
+      const auto at = shell.find("\n" + name + "=");
+      return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 2);
+    };
+    return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+  }
 #ifdef GRENDARA_HAVE_X11
   // Asks the window to close, as a window manager's close button does.
   void close(const std::string& window) const {
@@ -187,6 +229,58 @@ class XServer {
     XSendEvent(display, event.xclient.window, 0, NoEventMask, &event);
     XFlush(display);
     XCloseDisplay(display);
+  }
+
+  // Starts openbox on the display and waits until it manages windows; false
+  // when it is not installed or did not come up. Its one key binding is the
+  // desktop's usual Alt+F4, which closes the focused window.
+  bool startWindowManager(double seconds = 20) {
+    const std::string openbox = onPath("openbox");
+    if (openbox.empty() || !running()) return false;
+    const auto config = dir_ / "openbox";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "rc.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <desktops><number>1</number></desktops>
+  <keyboard>
+    <keybind key="A-F4"><action name="Close"/></keybind>
+  </keyboard>
+  <mouse/>
+</openbox_config>
+)";
+    // Its settings, cache and session files stay in the server's folder.
+    const std::string home = config.string();
+    windowManager_ =
+        spawnProgram({openbox, "--sm-disable", "--config-file", (config / "rc.xml").string()},
+                     childEnvironment({"HOME=" + home, "XDG_CONFIG_HOME=" + home,
+                                       "XDG_CACHE_HOME=" + home, "XDG_DATA_HOME=" + home},
+                                      display_.c_str()),
+                     "/dev/null", (dir_ / "openbox.txt").string());
+    for (auto end = clock::now() + toDuration(seconds); windowManager_ && clock::now() < end;
+         pause(0.05)) {
+      if (windowManagerName() == "Openbox") return true;
+      if (::waitpid(windowManager_, nullptr, WNOHANG) == windowManager_) windowManager_ = 0;
+    }
+    return false;
+  }
+  // The name the running window manager gives itself; empty when none runs.
+  std::string windowManagerName() const {
+    Display* display = XOpenDisplay(display_.c_str());
+    if (!display) return "";
+    std::string name;
+    if (auto check = windowProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK",
+                                    XA_WINDOW)) {
+      if (check->size() >= sizeof(::Window)) {
+        ::Window wm = 0;
+        std::memcpy(&wm, check->data(), sizeof wm);
+        if (auto text =
+                windowProperty(display, wm, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", 0)))
+          name = *text;
+      }
+    }
+    XCloseDisplay(display);
+    return name;
   }
 #endif
   WindowPicture capture(const std::string& window) const {
@@ -213,8 +307,34 @@ class XServer {
     return std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
   }
 
+#ifdef GRENDARA_HAVE_X11
+  // A property of a window as raw bytes (32-bit items as longs, as Xlib
+  // hands them); nullopt when it is not set. The window may be gone.
+  static std::optional<std::string> windowProperty(Display* display, ::Window window,
+                                                   const char* name, Atom type) {
+    const auto before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, window, XInternAtom(display, name, 0), 0, 1024,
+                                          0, type, &actual, &format, &items, &left, &data);
+    XSync(display, 0);
+    XSetErrorHandler(before);
+    std::optional<std::string> value;
+    if (status == Success && data && actual == type) {
+      const std::size_t itemSize =
+          format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+      value = std::string(reinterpret_cast<const char*>(data), items * itemSize);
+    }
+    if (data) XFree(data);
+    return value;
+  }
+#endif
+
   std::filesystem::path dir_;
   pid_t pid_ = 0;
+  pid_t windowManager_ = 0;
   std::string display_;
 };
 

@@ -97,7 +97,7 @@ class WindowBackend final : public Backend {
     return keys_.take();
   }
 
-  std::string waitKey(GameClock& clock, const Framebuffer& screen) override {
+  TypedKey waitKey(const Framebuffer& screen) override {
     const std::int64_t start = realMicros();
     for (;;) {
       endIfRequested();
@@ -111,8 +111,8 @@ class WindowBackend final : public Backend {
     }
     // The time at the prompt passes on the game clock as well, so game and
     // real time stay as far apart as they were.
-    clock.advance(static_cast<double>(realMicros() - start));
-    return keys_.take();
+    const std::int64_t waited = realMicros() - start;
+    return {keys_.take(), waited};
   }
 
   void beep() override {
@@ -295,6 +295,10 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options, std::st
   // Only X is there to try; the other drivers would fail noisily.
   if (!envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Before SDL_Init: SDL keeps the X error handler it finds and puts it back
+  // as it shuts down, just before the last requests for our window reach the
+  // server.
+  passOverErrorsOfGoneWindows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     message =
         std::string("cannot open a window: ") + SDL_GetError() + " (no display? try --headless)";
@@ -311,8 +315,6 @@ std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options, std::st
     if (error) *error = "cannot open a window: no display found (no display? try --headless)";
     return nullptr;
   }
-  // After SDL_Init, so ours is the handler in force and SDL's (if any) the one before.
-  if (driver && std::strcmp(driver, "x11") == 0) passOverErrorsOfGoneWindows();
   auto backend = std::make_unique<WindowBackend>();
   if (!backend->open(options, &message)) {
     if (error) *error = message;

@@ -15,7 +15,6 @@ struct WindowOptions {
   bool mute = false;                     // no music and no beep
   std::optional<std::string> soundfont;  // else the default General-MIDI soundfont
   int volume = 100;                      // music volume, 0 to 100
-  std::optional<std::string> record;     // where the keys played are written as a key script
 };
 
 // Opens the window; nullptr with `error` set when there is no display.

@@ -5,8 +5,9 @@
 
 namespace grendara {
 
-// Installs the handler once for the process; harmless to call again, and a
-// no-op in a build without Xlib.
+// Installs the handler once for the process, before SDL starts (SDL passes
+// errors on to it and puts it back when it shuts down); harmless to call
+// again, and a no-op in a build without Xlib.
 void passOverErrorsOfGoneWindows();
 
 }  // namespace grendara
