@@ -243,7 +243,10 @@ class WindowBackend final : public Backend {
     const std::time_t seconds = std::time(nullptr);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const std::string path = dir + "/" + screenshotFileName(local);
+    const std::string path = freshScreenshotPath(dir, local, [](const std::string& p) {
+      struct stat info {};
+      return lstat(p.c_str(), &info) == 0;
+    });
     std::string error;
     if (writePng(screen, path, &error)) {
       presenter_.setTitle(std::string(kTitle) + " - screenshot saved to " + path);

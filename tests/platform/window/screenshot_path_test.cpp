@@ -49,5 +49,20 @@ TEST(ScreenshotPath, FileNameIsTheLocalDateAndTimeZeroPadded) {
   EXPECT_EQ(screenshotFileName(when), "grendara-20251231-235959.png");
 }
 
+TEST(ScreenshotPath, ASecondPictureOfTheSameSecondNeverReplacesTheFirst) {
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mday = 1;
+  std::set<std::string> there;
+  auto exists = [&](const std::string& p) { return there.count(p) > 0; };
+  for (const char* expected :
+       {"/p/grendara-20260101-000000.png", "/p/grendara-20260101-000000-2.png",
+        "/p/grendara-20260101-000000-3.png"}) {
+    const std::string path = freshScreenshotPath("/p", when, exists);
+    EXPECT_EQ(path, expected);
+    there.insert(path);
+  }
+}
+
 }  // namespace
 }  // namespace grendara
