@@ -5,11 +5,11 @@
 #include "platform/window/fluidsynth_music.h"
 
 #include "platform/regular_file.h"
+#include "platform/window/quiet_sound_libraries.h"
 
 #ifdef GRENDARA_HAVE_FLUIDSYNTH
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -21,29 +21,6 @@
 
 namespace grendara {
 namespace {
-
-// ALSA prints its complaints straight to the terminal when there is no sound
-// card; ours is the one line the player sees. FluidSynth brings the library
-// in, so its handler is looked up rather than linked.
-extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-void silenceAlsa() {
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  using SetHandler = int (*)(Handler);
-  if (void* set = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
-    reinterpret_cast<SetHandler>(set)(quietAlsa);
-}
-
-// GLib, which FluidSynth's reader of other soundfont formats uses, prints
-// its own complaints about a file that is no soundfont; they go the same way.
-extern "C" void quietGlib(const char*, int, const char*, void*) {}
-
-void silenceGlib() {
-  using Handler = void (*)(const char*, int, const char*, void*);
-  using SetHandler = Handler (*)(Handler, void*);
-  if (void* set = dlsym(RTLD_DEFAULT, "g_log_set_default_handler"))
-    reinterpret_cast<SetHandler>(set)(quietGlib, nullptr);
-}
 
 void silenceFluidSynth() {
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
@@ -204,8 +181,7 @@ std::unique_ptr<FluidSynthMusic> FluidSynthMusic::open(const FluidSynthOptions& 
       !trouble.empty())
     return fail("no soundfont at " + options.soundfont + " (" + trouble + ")");
   silenceFluidSynth();
-  silenceAlsa();
-  silenceGlib();
+  quietSoundLibraries();
 
   auto impl = std::make_unique<Impl>();
   impl->settings = new_fluid_settings();

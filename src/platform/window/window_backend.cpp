@@ -22,6 +22,7 @@
 #include "platform/window/key_map.h"
 #include "platform/window/keyboard_buffer.h"
 #include "platform/window/presenter.h"
+#include "platform/window/quiet_sound_libraries.h"
 #include "platform/window/real_time_pacer.h"
 #include "platform/window/screenshot_path.h"
 #include "platform/window/sdl_keys.h"
@@ -74,6 +75,8 @@ class WindowBackend final : public Backend {
     frames_.setInterval(1000000 / presenter_.frameRate());
     SDL_StartTextInput();
     mute_ = options.mute;
+    // Before any sound output is tried, by the music or by the beep.
+    quietSoundLibraries();
     music_ = openMusic(options);
     return true;
   }
