@@ -23,6 +23,7 @@ struct Typing {
 
 struct Session {
   const char* what;
+  std::string script;  // played first with --keys, when there is one
   std::vector<std::string> options;
   std::vector<Typing> typing;
   bool closeAtTheEnd;  // else the game ends itself
@@ -50,6 +51,7 @@ TEST(WindowRecording, ASessionTypedIntoTheWindowReplaysHeadlessToTheVeryGame) {
   ASSERT_TRUE(x.running()) << "Xvfb did not start";
   const Session sessions[] = {
       {"a walk, shots with keys typed ahead, the cheat console and a quit",
+       "",
        {},
        {kTitleAndMenu[0],
         kTitleAndMenu[1],
@@ -68,6 +70,7 @@ TEST(WindowRecording, ASessionTypedIntoTheWindowReplaysHeadlessToTheVeryGame) {
         {{"Return"}, 50, 0.0}},
        false},
       {"the window closed at a prompt, at another speed without flashes and at noon",
+       "",
        {"--speed", "200", "--no-flash", "--clock", "43200"},
        {kTitleAndMenu[0],
         kTitleAndMenu[1],
@@ -75,11 +78,18 @@ TEST(WindowRecording, ASessionTypedIntoTheWindowReplaysHeadlessToTheVeryGame) {
         {{"asciitilde"}, 50, 0.3},
         {{"b", "i", "g"}, 60, 0.5}},
        true},
+      {"a key script played first, with its pauses, then the player's keys",
+       testing::kToPlay + "\\i6\\p{300}\\t{0.25}\\p{40}8\\i~\\t{0.5}mend\\t{0.001}up\n\\i",
+       {},
+       {{{"4", "4", "space"}, 150, 3.5},
+        {{"asciitilde"}, 50, 0.3},
+        {{"m", "e", "BackSpace", "Escape", "x"}, 60, 0.4}},
+       true},
   };
   for (const Session& s : sessions) {
     SCOPED_TRACE(s.what);
     if (s.closeAtTheEnd && !kCanCloseTheWindow) continue;
-    const testing::Run run = testing::prepareRun("");
+    const testing::Run run = testing::prepareRun(s.script);
     std::vector<std::string> args{GRENDARA_BINARY,
                                   "--record",
                                   (run.dir / "rec.keys").string(),
@@ -90,6 +100,7 @@ TEST(WindowRecording, ASessionTypedIntoTheWindowReplaysHeadlessToTheVeryGame) {
                                   "--trace",
                                   run.trace().string()};
     args.insert(args.end(), s.options.begin(), s.options.end());
+    if (!s.script.empty()) args.insert(args.end(), {"--keys", (run.dir / "keys.txt").string()});
     const pid_t game = testing::spawnProgram(
         args,
         // The desktop's libraries keep some memory to the end; the game's
