@@ -159,15 +159,6 @@ int main(int argc, char** argv) {
   const auto fonts = ConsoleFonts::load(GRENDARA_FONT_DIR, &fontError);
   if (!fonts) return fail(fontError, kUsageError);
 
-  std::unique_ptr<KeyRecorder> recorder;
-  if (options.record) {
-    std::string why;
-    recorder = startRecording(options, run, why);
-    if (!recorder)
-      return fail("cannot write the recording '" + *options.record + "' (" + why + ")",
-                  kUsageError);
-  }
-
   std::unique_ptr<Backend> backend;
   if (options.headless) {
     backend = std::make_unique<HeadlessBackend>();
@@ -181,6 +172,17 @@ int main(int argc, char** argv) {
 #else
     return fail("this build has no window; run with --headless", kUsageError);
 #endif
+  }
+
+  // Opened last before the game, so an earlier recording of that name stays
+  // as it was when the run cannot start at all.
+  std::unique_ptr<KeyRecorder> recorder;
+  if (options.record) {
+    std::string why;
+    recorder = startRecording(options, run, why);
+    if (!recorder)
+      return fail("cannot write the recording '" + *options.record + "' (" + why + ")",
+                  kUsageError);
   }
 
   ConsolePlatform platform(*backend, *fonts, scaledPacing(*run.speed));

@@ -126,6 +126,30 @@ TEST(Recording, ARecordingThatCannotBeWrittenStopsTheRunBeforeItStarts) {
   EXPECT_EQ(slurp(run.dir / "keys.txt"), script);
 }
 
+TEST(Recording, ARunThatCannotStartLeavesAnEarlierRecordingAsItWas) {
+  GameRun run = testing::prepareRun("\\q");  // no script: an unknown escape
+  const std::string earlier = "\\c{36000}\\s{100}\\f{0}\\\n\n1\n\\p{5}6\\\n";
+  std::ofstream(run.dir / "earlier.keys") << earlier;
+  const std::string record = (run.dir / "earlier.keys").string();
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* display;
+  } cases[] = {
+      {"no display for the window", {GRENDARA_BINARY, "--record", record}, ""},
+      {"a malformed key script",
+       {GRENDARA_BINARY, "--headless", "--keys", (run.dir / "keys.txt").string(), "--record",
+        record},
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameRun failed = testing::runProgram(run, c.args, {}, c.display);
+    EXPECT_EQ(failed.status, 2) << failed.errors;
+    EXPECT_EQ(slurp(run.dir / "earlier.keys"), earlier);
+  }
+}
+
 TEST(Recording, AWriteThatFailsInPlayIsOneWarningAndTheGamePlaysOn) {
   // Far more keys than the file may hold: the writes fail a few hundred keys in.
   const std::string keys = kToPlay + testing::repeat("<\\p{2}>\\p{2}", 1500) + "\\i";
