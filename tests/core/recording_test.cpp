@@ -82,7 +82,8 @@ TEST(Recording, AReplayRefusesACommandLineThatWouldMakeItAnotherGame) {
   } cases[] = {
       {{"--speed", "100"}, 2, "was played at --speed 150, not 100"},
       {{"--no-flash"}, 2, "was played without --no-flash"},
-      {{"--speed", "150"}, 0, ""},
+      {{"--clock", "50000"}, 2, "starts the clock at 36000, not at 50000"},
+      {{"--speed", "150", "--clock", "36000"}, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
