@@ -123,8 +123,6 @@ TEST(KeyRecorder, WhatItWritesReadsBackAsTheVeryStepsRecorded) {
        {waited(1015233), typed("m"), waited(123), typed("e"), typed("\b"), waited(51045),
         typed("\\"), typed("\x1b"), typed("{"), waited(600033), typed("\r")}},
       {"one empty poll before a typed brace", {polled(""), waited(5), typed("{"), typed("\r")}},
-      {"more empty polls than one escape holds",
-       {emptyPolls(2 * kMaxEmptyPolls + 3), polled("6"), emptyPolls(kMaxEmptyPolls), polled("4")}},
       {"more than a day at a prompt", {waited(86400e6 + 7), typed("\r")}},
       {"a script's pauses of any length",
        {waited(0.5), polled("x"), waited(2.5e6), waited(1e-3), polled(""), waited(86399999999.75),
@@ -174,6 +172,11 @@ TEST(KeyRecorder, ARecordingReadsAsAPersonWritesAScript) {
             "~\\\n"
             "\\t{0.605817}m\\t{0.051045}e\n"
             "\\p{1}x\\\n");
+}
+
+TEST(KeyRecorder, MoreEmptyPollsThanOneEscapeHoldsTakeSeveral) {
+  EXPECT_EQ(record({emptyPolls(kMaxEmptyPolls + 3), polled("6")}),
+            "\\p{" + std::to_string(kMaxEmptyPolls) + "}\\p{3}6\\\n");
 }
 
 TEST(KeyRecorder, EveryKeyAndPauseGoesOutAtOnceAndEmptyPollsWithTheNextStep) {

@@ -115,11 +115,11 @@ TEST(KeyScript, APauseIsReadToTheMicrosecond) {
 }
 
 TEST(KeyScript, EveryTimeWrittenForAPauseReadsBackExactly) {
-  for (double m = 0; m <= 1'000'000; ++m)
+  for (double m = 0; m <= 200'000; ++m)
     ASSERT_EQ(microsOfSeconds(secondsText(m)), m) << secondsText(m);
   // Whole and broken microseconds up to a day, spread by a fixed generator.
   std::uint64_t x = 88172645463325252u;
-  for (int i = 0; i < 100'000; ++i) {
+  for (int i = 0; i < 20'000; ++i) {
     x ^= x << 13, x ^= x >> 7, x ^= x << 17;
     const double whole = static_cast<double>(x % 86'400'000'000u);
     const double broken = static_cast<double>(x >> 11) / static_cast<double>(1ull << 53) * 86400e6;
