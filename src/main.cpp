@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/time.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -82,10 +83,20 @@ int fail(const std::string& message, int status) {
   return status;
 }
 
+// A time of day with every digit it has.
+std::string exactly(double seconds) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", seconds);
+  return text;
+}
+
 // A recording names the settings that shape game time; its replay plays with
 // them, and refuses a command line that asks for others, since that would be
 // another game. Empty when they agree, else why not.
 std::string disagreement(const RunOptions& options, const ScriptStart& script) {
+  if (script.clockAtStart && options.clock && *script.clockAtStart != *options.clock)
+    return *options.keysFile + " starts the clock at " + exactly(*script.clockAtStart) +
+           ", not at " + exactly(*options.clock);
   if (script.speed && options.speed && *script.speed != *options.speed)
     return *options.keysFile + " was played at --speed " + std::to_string(*script.speed) +
            ", not " + std::to_string(*options.speed);
@@ -173,15 +184,6 @@ int main(int argc, char** argv) {
   const auto fonts = ConsoleFonts::load(GRENDARA_FONT_DIR, &fontError);
   if (!fonts) return fail(fontError, kUsageError);
 
-  std::unique_ptr<KeyRecorder> recorder;
-  if (options.record) {
-    std::string why;
-    recorder = startRecording(options, run, why);
-    if (!recorder)
-      return fail("cannot write the recording '" + *options.record + "' (" + why + ")",
-                  kUsageError);
-  }
-
   std::unique_ptr<Backend> backend;
   if (options.headless) {
     backend = std::make_unique<HeadlessBackend>();
@@ -195,6 +197,17 @@ int main(int argc, char** argv) {
 #else
     return fail("this build has no window; run with --headless", kUsageError);
 #endif
+  }
+
+  // Opened last before the game, so an earlier recording of that name stays
+  // as it was when the run cannot start at all.
+  std::unique_ptr<KeyRecorder> recorder;
+  if (options.record) {
+    std::string why;
+    recorder = startRecording(options, run, why);
+    if (!recorder)
+      return fail("cannot write the recording '" + *options.record + "' (" + why + ")",
+                  kUsageError);
   }
 
   ConsolePlatform platform(*backend, *fonts, scaledPacing(preferences.speed));

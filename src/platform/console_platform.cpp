@@ -190,7 +190,9 @@ std::string ConsolePlatform::takeTypedKey() {
   }
   if (!backend_.hasKeyboard()) endProgram();
   TypedKey typed = backend_.waitKey(screen_);
-  // Straight onto the clock, as a script's pause goes: the very same sum.
+  // The wait passes on the game clock, so game and real time stay as far
+  // apart as they were; in whole microseconds, the very sum a recording's
+  // \t{S} adds again in its replay.
   clock_.advance(static_cast<double>(typed.waitedMicros));
   if (recorder_) recorder_->timePassed(static_cast<double>(typed.waitedMicros));
   return std::move(typed.key);

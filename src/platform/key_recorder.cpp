@@ -68,6 +68,7 @@ std::string KeyRecorder::start(const ScriptStart& start) {
   if (start.speed) put("\\s{" + std::to_string(*start.speed) + "}");
   if (start.noFlash) put(*start.noFlash ? "\\f{1}" : "\\f{0}");
   if (column_ > 0) endLine();
+  if (waiting_.empty()) return {};
   const std::string why = sink_(waiting_);
   waiting_.clear();
   failed_ = !why.empty();

@@ -101,7 +101,8 @@ class StreamParser {
         }
         case 'c': {
           if (anyItem_ || start.clockAtStart)
-            return fail(error, {line, column, "\\c{S} may only stand first in a script"});
+            return fail(error,
+                        {line, column, "\\c{S} stands once, before the first key, poll or pause"});
           auto t = braced(line, column, "\\c{S}");
           if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
           const double v = std::get<Braced>(t).value;
@@ -111,7 +112,8 @@ class StreamParser {
         }
         case 's': {
           if (anyItem_ || start.speed)
-            return fail(error, {line, column, "\\s{P} may only stand first in a script"});
+            return fail(error,
+                        {line, column, "\\s{P} stands once, before the first key, poll or pause"});
           auto t = braced(line, column, "\\s{P}");
           if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
           const double v = std::get<Braced>(t).value;
@@ -122,7 +124,8 @@ class StreamParser {
         }
         case 'f': {
           if (anyItem_ || start.noFlash)
-            return fail(error, {line, column, "\\f{B} may only stand first in a script"});
+            return fail(error,
+                        {line, column, "\\f{B} stands once, before the first key, poll or pause"});
           auto t = braced(line, column, "\\f{B}");
           if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
           const double v = std::get<Braced>(t).value;

@@ -1,5 +1,17 @@
 // Key scripts (--keys): a recorded or written sequence of key presses, empty
 // polls and passing time that feeds the keyboard as the game reads it.
+//
+// Each character is one key press; a line feed is Enter; carriage returns are
+// skipped. Escapes:
+//   \\       a backslash           \e      Escape
+//   \n       Enter                 \b      Backspace
+//   \p       one empty poll        \p{N}   N empty polls
+//   \i       one idle turn of empty polls
+//   \t{S}    S seconds of game time pass here, read to the microsecond
+//   \ and a line end: the line goes on below, with no Enter
+// Before the first key, poll or pause, each once, what the run starts with:
+//   \c{S}    the time of day       \s{P}   --speed P
+//   \f{1}    with --no-flash       \f{0}   without it
 #pragma once
 
 #include <cstddef>

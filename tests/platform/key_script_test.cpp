@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <sstream>
+
 namespace grendara {
 namespace {
 
@@ -71,6 +74,66 @@ TEST(KeyScript, ClockAtStartOnlyFirst) {
   EXPECT_EQ(script.items.size(), 2u);
 }
 
+TEST(KeyScript, ABackslashAtALineEndGoesOnBelowWithoutAnEnter) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(polls("a\\\nb", 3), (V{"a", "b", "<end>"}));
+  EXPECT_EQ(polls("a\\\r\nb", 3), (V{"a", "b", "<end>"}));
+  EXPECT_EQ(polls("\\p{2}\\\n\\\n6", 3), (V{"", "", "6"}));
+  // Lines are still counted for the errors after it.
+  auto r = parseKeyScript("a\\\nb\\q");
+  ASSERT_TRUE(std::holds_alternative<KeyScriptError>(r));
+  EXPECT_EQ(std::get<KeyScriptError>(r).line, 2);
+  EXPECT_EQ(std::get<KeyScriptError>(r).column, 2);
+}
+
+TEST(KeyScript, TheStartNamesTheClockSpeedAndFlashesInAnyOrder) {
+  auto script = parsed("\\s{150}\\f{1}\\\n\\c{36000.25}x");
+  EXPECT_EQ(script.clockAtStart, 36000.25);
+  EXPECT_EQ(script.speed, 150);
+  EXPECT_EQ(script.noFlash, true);
+  EXPECT_EQ(script.items.size(), 1u);
+  EXPECT_EQ(parsed("\\f{0}").noFlash, false);
+  EXPECT_EQ(parsed("x").speed, std::nullopt);
+  EXPECT_EQ(parsed("x").noFlash, std::nullopt);
+
+  std::istringstream in("\\c{1}\\s{7}\\f{0}\\p{3}ab\n");
+  auto checked = checkKeyScript(in);
+  ASSERT_TRUE(std::holds_alternative<ScriptStart>(checked));
+  EXPECT_EQ(std::get<ScriptStart>(checked).clockAtStart, 1);
+  EXPECT_EQ(std::get<ScriptStart>(checked).speed, 7);
+  EXPECT_EQ(std::get<ScriptStart>(checked).noFlash, false);
+}
+
+TEST(KeyScript, APauseIsReadToTheMicrosecond) {
+  // 0.000123 * 1e6 is not 123 in doubles: read so, recorded prompts would
+  // drift from the game they were played in.
+  ASSERT_NE(0.000123 * 1e6, 123.0);
+  auto script = parsed("\\t{0.000123}\\t{1.015233}\\t{2.5}\\t{1e-6}\\t{.5}\\t{7}");
+  ASSERT_EQ(script.items.size(), 6u);
+  const double micros[] = {123, 1015233, 2.5e6, 1, 5e5, 7e6};
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(script.items[i].micros, micros[i]) << i;
+}
+
+TEST(KeyScript, EveryTimeWrittenForAPauseReadsBackExactly) {
+  for (double m = 0; m <= 200'000; ++m)
+    ASSERT_EQ(microsOfSeconds(secondsText(m)), m) << secondsText(m);
+  // Whole and broken microseconds up to a day, spread by a fixed generator.
+  std::uint64_t x = 88172645463325252u;
+  for (int i = 0; i < 20'000; ++i) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    const double whole = static_cast<double>(x % 86'400'000'000u);
+    const double broken = static_cast<double>(x >> 11) / static_cast<double>(1ull << 53) * 86400e6;
+    ASSERT_EQ(microsOfSeconds(secondsText(whole)), whole) << secondsText(whole);
+    ASSERT_EQ(microsOfSeconds(secondsText(broken)), broken) << secondsText(broken);
+    // What it says reads back as a pause, within the day an escape allows.
+    ASSERT_TRUE(
+        std::holds_alternative<KeyScript>(parseKeyScript("\\t{" + secondsText(broken) + "}")));
+  }
+  EXPECT_EQ(secondsText(1015233), "1.015233");
+  EXPECT_EQ(secondsText(2500000), "2.5");
+  EXPECT_EQ(secondsText(0), "0");
+}
+
 TEST(KeyScript, ADayLongPauseAndFiveMillionPollsAreTheLongestEscapes) {
   auto script = parsed("\\t{86400}\\p{5000000}");
   ASSERT_EQ(script.items.size(), 2u);
@@ -98,6 +161,15 @@ TEST(KeyScript, MalformedEscapesNameTheirLineAndColumn) {
       {"a\n\\t{86400.5}", 2, 1},
       {"\\p{99999999999999999999}", 1, 1},
       {"\\i\\p{5000001}", 1, 3},
+      // The start's settings: only before the first step, once each, in range.
+      {"\\s{0}", 1, 1},
+      {"\\s{1.5}", 1, 1},
+      {"\\s{100001}", 1, 1},
+      {"x\\s{100}", 1, 2},
+      {"\\s{100}\\s{100}", 1, 8},
+      {"\\f{2}", 1, 1},
+      {"\\f", 1, 1},
+      {"\\p\\f{1}", 1, 3},
   };
   for (const Case& c : cases) {
     auto r = parseKeyScript(c.text);

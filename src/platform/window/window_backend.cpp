@@ -112,8 +112,7 @@ class WindowBackend final : public Backend {
       if (titleRestoreAt_) timeout = std::min(timeout, *titleRestoreAt_ - now);
       waitForEvents(timeout, screen);
     }
-    // The time at the prompt passes on the game clock as well, so game and
-    // real time stay as far apart as they were.
+    // How long the prompt waited, which passes on the game clock as well.
     const std::int64_t waited = realMicros() - start;
     return {keys_.take(), waited};
   }
