@@ -5,8 +5,9 @@
 // how the game plays shows here as a failed replay.
 //
 // After a deliberate change, the replay's files in the folder the failure
-// names replace tests/recordings/long_game.json and long_game.png, and the
-// digest it prints long_game.trace.fnv1a64.
+// names replace tests/recordings/long_game.json (with the tracks' folder
+// written as MUSIC) and long_game.png, and the digest it prints
+// long_game.trace.fnv1a64.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +36,17 @@ std::string digest(const std::string& bytes) {
   return text;
 }
 
+// The tracks' folder is wherever the tree was checked out: the state and the
+// trace name it as MUSIC, so the recording holds in any clone.
+std::string withoutMusicFolder(std::string text) {
+  const std::string folder = GRENDARA_MUSIC_DIR;
+  for (std::size_t at = 0; (at = text.find(folder, at)) != std::string::npos;) {
+    text.replace(at, folder.size(), "MUSIC");
+    at += 5;
+  }
+  return text;
+}
+
 TEST(RecordedGame, TheLongGamePlayedInTheWindowReplaysAsItWasPlayed) {
   const testing::Run prepared = testing::prepareRun("");
   // The game saves into the folder it runs in, with the key nobody has set.
@@ -49,14 +61,14 @@ TEST(RecordedGame, TheLongGamePlayedInTheWindowReplaysAsItWasPlayed) {
   std::filesystem::current_path(home);
   ASSERT_EQ(run.status, 0) << run.errors;
 
-  EXPECT_EQ(slurp(run.state()), slurp(kRecordings / "long_game.json"));
+  EXPECT_EQ(withoutMusicFolder(slurp(run.state())), slurp(kRecordings / "long_game.json"));
   const auto played = testing::readPicture(kRecordings / "long_game.png");
   const auto replayed = testing::readPicture(run.shot());
   ASSERT_EQ(played.width, 640);
   EXPECT_TRUE(played.width == replayed.width && played.height == replayed.height &&
               played.rgb == replayed.rgb)
       << "the last picture differs";
-  const std::string trace = slurp(run.trace());
+  const std::string trace = withoutMusicFolder(slurp(run.trace()));
   EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 467);  // turns played
   EXPECT_EQ(digest(trace), slurp(kRecordings / "long_game.trace.fnv1a64"));
   EXPECT_TRUE(std::filesystem::is_regular_file(run.dir / "long.sav")) << "the save was not made";
