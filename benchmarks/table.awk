@@ -5,7 +5,7 @@
 # Rules: under and over (the game's figure against the limit), zero (none at
 # all), peer-plus (at most the limit above the peer's), ratio (at most the
 # limit times the peer's), none (no budget: a figure to compare runs by).
-# Prints the table, then one line counting the figures within budget.
+# Prints the table, then one line counting the figures within budget, if any has one.
 BEGIN { FS = "\t" }
 
 FILENAME == ARGV[1] {
@@ -63,4 +63,4 @@ NF >= 6 {
          ratio, rule == "none" ? "—" : budget, v
 }
 
-END { printf "\n%d of %d figures within budget.\n", within, budgets }
+END { if (budgets) printf "\n%d of %d figures within budget.\n", within, budgets }
