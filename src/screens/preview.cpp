@@ -107,6 +107,11 @@ void showPreview(Platform& p) {
   pause(p, 150000);
 
   // The picture melts: square after square slides down one pixel.
+  meltPicture(p);
+  p.clearScreen();
+}
+
+void meltPicture(Platform& p) {
   std::vector<std::int16_t> block(kBlockWords);
   for (int i = 0; i < kMeltSlides; ++i) {
     const int x = p.rollDie(271);
@@ -114,8 +119,6 @@ void showPreview(Platform& p) {
     p.grabBlock(x, y, x + kMeltSquare, y + kMeltSquare, block);
     p.putBlock(x, y + 1, block);
   }
-
-  p.clearScreen();
 }
 
 }  // namespace grendara

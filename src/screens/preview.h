@@ -8,5 +8,8 @@ namespace grendara {
 
 // Starts from a cleared screen and leaves one; the caller sets its own mode.
 void showPreview(Platform& p);
+// The preview's last step: the picture on the screen melts, square after
+// square sliding down one pixel.
+void meltPicture(Platform& p);
 
 }  // namespace grendara

@@ -1,11 +1,10 @@
-// How fast the drawing operations and a whole idle turn run, headless.
+// How fast the framebuffer's drawing operations run, one call at a time.
 #include <benchmark/benchmark.h>
 
-#include "core/program_start.h"
-#include "core/turn_cycle.h"
-#include "platform/console_platform.h"
+#include <cstdint>
+#include <vector>
+
 #include "platform/framebuffer.h"
-#include "platform/headless_backend.h"
 
 namespace grendara {
 namespace {
@@ -82,27 +81,6 @@ void BM_GrabAndPutBlock(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GrabAndPutBlock);
-
-// One whole idle turn: the status lines, disc, sight and the 5001 empty polls.
-void BM_IdleTurnHeadless(benchmark::State& state) {
-  HeadlessBackend backend;
-  std::string error;
-  static const auto fonts = ConsoleFonts::load(GRENDARA_FONT_DIR, &error);
-  if (!fonts) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  ConsolePlatform platform(backend, *fonts, kPacing);
-  Game game(platform);
-  startNewGame(game);
-  KeyScript script;
-  for (int i = 0; i < 100000; ++i) script.items.push_back(ScriptItem::emptyPolls(kIdleTurnPolls));
-  platform.setKeyScript(std::move(script));
-  for (auto _ : state) {
-    turnCycle(game);
-  }
-}
-BENCHMARK(BM_IdleTurnHeadless);
 
 }  // namespace
 }  // namespace grendara
