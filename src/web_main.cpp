@@ -42,6 +42,12 @@ double realTimeOfDay() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
+// A key script played in the page: headless, but its saves reach the browser's storage too.
+class ScriptedPageBackend final : public HeadlessBackend {
+ public:
+  void saveWritten() override { page::syncSaves(); }
+};
+
 int fail(const std::string& message) {
   std::cerr << "grendara: " << message << '\n';
   return kUsageError;
@@ -103,7 +109,7 @@ int main() {
 
   std::unique_ptr<Backend> backend;
   if (script) {
-    backend = std::make_unique<HeadlessBackend>();
+    backend = std::make_unique<ScriptedPageBackend>();
   } else {
     backend = makeWebBackend(WebOptions{settings.volume});
   }

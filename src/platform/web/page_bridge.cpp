@@ -13,12 +13,14 @@ namespace {
 // The longest text taken from the address or the storage: far more keys than any game needs.
 constexpr int kTextLimit = 4 << 20;
 
+// The JavaScript stays as written: the formatter would break its arrows.
+// clang-format off
 EM_JS(double, jsNow, (), { return performance.now(); });
 
 EM_ASYNC_JS(void, jsWaitForKey, (int millis), {
-  await new Promise((resolve) = > {
+  await new Promise((resolve) => {
     const timer = setTimeout(resolve, millis);
-    Module.grendaraWake = () = > {
+    Module.grendaraWake = () => {
       clearTimeout(timer);
       resolve();
     };
@@ -49,7 +51,7 @@ EM_JS(int, jsTextLength, (int kind, const char* name, int size), {
   const key = UTF8ToString(name, size);
   const text = kind == 0 ? new URLSearchParams(location.search).get(key)
                          : localStorage.getItem("grendara." + key);
-  if (text == = null) return -1;
+  if (text == null) return -1;
   Module.grendaraText = text;
   return lengthBytesUTF8(text);
 });
@@ -64,8 +66,8 @@ EM_ASYNC_JS(void, jsMountSaves, (const char* folder), {
   FS.mkdirTree(path);
   FS.mount(IDBFS, {}, path);
   await new Promise(
-      (resolve) = > FS.syncfs(
-                        true, (error) = > {
+      (resolve) => FS.syncfs(
+                        true, (error) => {
                           if (error)
                             console.warn("grendara: the saved games could not be read in:", error);
                           resolve();
@@ -73,8 +75,8 @@ EM_ASYNC_JS(void, jsMountSaves, (const char* folder), {
 });
 
 EM_ASYNC_JS(void, jsSyncSaves, (), {
-  await new Promise((resolve) = > FS.syncfs(
-                                      false, (error) = > {
+  await new Promise((resolve) => FS.syncfs(
+                                      false, (error) => {
                                         if (error)
                                           console.warn("grendara: the save could not be stored:",
                                                        error);
@@ -92,6 +94,7 @@ EM_JS(void, jsPublishResult, (const char* state, int stateSize, const char* png,
     screenshot : "data:image/png;base64," + btoa(binary),
   };
 });
+// clang-format on
 
 int millis(std::int64_t micros) {
   // Rounded up, so a wait never ends just short of its time.

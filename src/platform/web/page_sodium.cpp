@@ -6,6 +6,8 @@
 
 namespace {
 
+// The JavaScript stays as written: the formatter would break its arrows.
+// clang-format off
 // The page puts its libsodium at globalThis.grendaraSodium before the game starts.
 EM_JS(int, pageSodiumReady, (), { return globalThis.grendaraSodium ? 1 : 0; });
 
@@ -32,6 +34,7 @@ EM_JS(int, pageChaCha20Xor,
         HEAPU8.set(out, c);
         return 0;
       });
+// clang-format on
 
 }  // namespace
 
