@@ -3,6 +3,7 @@
 // (and &clock=S) in the address it plays that key script instead, as
 // --headless --keys --clock does, and leaves the state dump and the
 // screenshot in window.grendaraResult.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -103,6 +104,9 @@ int main() {
     }
   }
 
+  // The page's files start with no umask of their own: saves are made as a desktop makes them,
+  // readable and writable by their owner.
+  ::umask(022);
   page::mountSaves(kSaveFolder);
   if (::chdir(kSaveFolder) != 0) return fail("no folder for the saved games");
   const PageSettings settings = pageSettings();

@@ -15,7 +15,7 @@ std::string runCipher(const SaveCipher& cipher, const std::string& file) {
   std::vector<std::uint8_t> bytes;
   {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return failed;
+    if (!in) return failed + " (cannot read " + file + ")";
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (!dovadez::scramble(bytes, cipher.key)) return failed + " (no libsodium in the page)";
@@ -23,7 +23,7 @@ std::string runCipher(const SaveCipher& cipher, const std::string& file) {
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   out.close();
-  return out ? std::string() : failed;
+  return out ? std::string() : failed + " (cannot write " + file + ")";
 }
 
 }  // namespace grendara
