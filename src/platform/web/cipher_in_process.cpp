@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "keystream.h"
+#include "dovadez/keystream.h"
 #include "platform/cipher_run.h"
 
 namespace grendara {

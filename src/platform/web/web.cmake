@@ -46,7 +46,7 @@ add_executable(grendara_page ${GAME_SOURCES} ${CMAKE_SOURCE_DIR}/src/web_main.cp
 set_target_properties(grendara_page PROPERTIES OUTPUT_NAME grendara SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${GRENDARA_WEB_OUTPUT})
 target_include_directories(grendara_page PRIVATE ${CMAKE_SOURCE_DIR}/src
-  ${CMAKE_SOURCE_DIR}/tools/dovadez ${web}/shim)
+  ${CMAKE_SOURCE_DIR}/tools ${web}/shim)
 target_compile_options(grendara_page PRIVATE -include ${web}/shim/libcxx_compat.h)
 target_compile_definitions(grendara_page PRIVATE
   GRENDARA_VERSION="${PROJECT_VERSION}"

@@ -2,7 +2,7 @@
 // leave the very state and pixels the desktop's headless run of them leaves,
 // a save lands in the browser's storage with the desktop's scrambled bytes
 // and loads again after a reload, the music renders sound, and the page
-// plays from the real keyboard. Usage: node --test tests/web/page_test.mjs
+// plays from the real keyboard. Usage: node --test tests/web/
 // (GRENDARA_GAME names the desktop game, GRENDARA_PAGE the page's folder).
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
