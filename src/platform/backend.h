@@ -47,6 +47,9 @@ class Backend {
   virtual TypedKey waitKey(const Framebuffer& screen) = 0;
   virtual void beep() = 0;
   virtual MusicDevice& musicDevice() = 0;
+  // Called once a save is whole on disk: the page copies it into the
+  // browser's lasting storage; elsewhere the disk already is that.
+  virtual void saveWritten() {}
 };
 
 }  // namespace grendara

@@ -336,7 +336,9 @@ void ConsolePlatform::runCommand(const std::string& program,
 
 FileOutcome ConsolePlatform::saveScrambled(const std::string& name, std::string_view text,
                                            const SaveCipher& cipher) {
-  return saveScrambledFile(name, text, cipher);
+  FileOutcome outcome = saveScrambledFile(name, text, cipher);
+  if (outcome.done) backend_.saveWritten();
+  return outcome;
 }
 
 FileOutcome ConsolePlatform::loadScrambled(const std::string& name, std::size_t limit,

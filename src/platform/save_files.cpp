@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/cipher_run.h"
 #include "platform/regular_file.h"
 
 extern char** environ;
@@ -109,18 +110,6 @@ bool readUpTo(int fd, std::size_t limit, std::string& bytes) {
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   return true;
-}
-
-// Runs the cipher over `file`; empty when it did its work, else why not.
-std::string runCipher(const SaveCipher& cipher, const std::string& file) {
-  std::string errors;
-  const int status = runProgram(cipher.program, {cipher.key, file}, &errors);
-  if (status == 0) return {};
-  std::string why = "the dovadez cipher utility failed";
-  // Its own first line says why, where a player sees it.
-  const std::string first = errors.substr(0, errors.find('\n'));
-  if (!first.empty()) why += " (" + first.substr(0, 120) + ")";
-  return why;
 }
 
 void syncFolder(const std::string& folder) {

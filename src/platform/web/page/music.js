@@ -1,0 +1,126 @@
+// The page's music: js-synthesizer's FluidSynth plays the game's tracks with
+// the desktop's soundfont, through the page's audio once a click allows it.
+"use strict";
+
+// The synthesizer's gain at full volume, as on the desktop: loudness heard as
+// the square of the amplitude.
+function grendaraGain(volume) {
+  const share = Math.min(Math.max(volume, 0), 100) / 100;
+  return 0.45 * share * share;
+}
+
+async function grendaraSoundfont() {
+  const response = await fetch("soundfont.sf2");
+  if (!response.ok) throw new Error("no soundfont in the page's folder");
+  return response.arrayBuffer();
+}
+
+function createGrendaraMusic() {
+  let context = null;
+  let synth = null;
+  let output = null;
+  let track = null;
+  let playing = false;
+  let volume = 100;
+  let muted = false;
+  // Requests run one after another, as the game made them.
+  let queue = Promise.resolve();
+  const then = (step) => {
+    queue = queue.then(step).catch((error) => console.warn("grendara: music:", error));
+  };
+
+  async function play() {
+    if (!synth) return;
+    await synth.stopPlayer();
+    await synth.resetPlayer();
+    if (!playing || !track) return;
+    await synth.addSMFDataToPlayer(track);
+    await synth.playPlayer();
+  }
+
+  return {
+    // The click: the audio opens and the track the game asked for begins.
+    unlock() {
+      if (context) return;
+      context = new AudioContext();
+      then(async () => {
+        await context.resume();
+        await JSSynth.waitForReady();
+        synth = new JSSynth.Synthesizer();
+        synth.init(context.sampleRate);
+        await synth.loadSFont(await grendaraSoundfont());
+        synth.setGain(grendaraGain(volume));
+        output = context.createGain();
+        output.gain.value = muted ? 0 : 1;
+        synth.createAudioNode(context, 8192).connect(output);
+        output.connect(context.destination);
+        await play();
+      });
+    },
+    load(bytes) {
+      track = bytes.length ? bytes : null;
+      playing = false;
+      then(play);
+    },
+    start() {
+      playing = true;
+      then(play);
+    },
+    stop() {
+      playing = false;
+      then(play);
+    },
+    setVolume(value) {
+      volume = value;
+      if (synth) synth.setGain(grendaraGain(volume));
+    },
+    setMuted(value) {
+      muted = value;
+      if (output) output.gain.value = muted ? 0 : 1;
+    },
+    get muted() {
+      return muted;
+    },
+    // The PC speaker's beep: a fifth of full scale, 800 Hz, a fifth of a second.
+    beep() {
+      if (!context || muted) return;
+      const tone = context.createOscillator();
+      const level = context.createGain();
+      tone.type = "square";
+      tone.frequency.value = 800;
+      level.gain.value = 6000 / 32768;
+      tone.connect(level).connect(context.destination);
+      tone.start();
+      tone.stop(context.currentTime + 0.2);
+    },
+  };
+}
+
+// Renders `seconds` of a track without any audio output, for the tests: the
+// loudest sample and the root mean square of both channels.
+async function grendaraRenderTrack(bytes, seconds) {
+  await JSSynth.waitForReady();
+  const synth = new JSSynth.Synthesizer();
+  const rate = 44100;
+  synth.init(rate);
+  await synth.loadSFont(await grendaraSoundfont());
+  synth.setGain(grendaraGain(100));
+  await synth.addSMFDataToPlayer(new Uint8Array(bytes));
+  await synth.playPlayer();
+  const frames = Math.round(rate * seconds);
+  const left = new Float32Array(frames);
+  const right = new Float32Array(frames);
+  const block = 512;
+  for (let at = 0; at < frames; at += block) {
+    const n = Math.min(block, frames - at);
+    synth.render([left.subarray(at, at + n), right.subarray(at, at + n)]);
+  }
+  let peak = 0;
+  let squares = 0;
+  for (let i = 0; i < frames; ++i) {
+    peak = Math.max(peak, Math.abs(left[i]), Math.abs(right[i]));
+    squares += left[i] * left[i] + right[i] * right[i];
+  }
+  synth.close();
+  return { peak, rms: Math.sqrt(squares / (2 * frames)) };
+}

@@ -1,0 +1,66 @@
+// The page: the canvas the game draws on, the click that starts the sound,
+// the mute button, and the game itself, started once the cipher's libsodium
+// is ready.
+import sodium from "./libsodium-wrappers.mjs";
+
+const canvas = document.getElementById("screen");
+const drawing = canvas.getContext("2d", { alpha: false });
+const scripted = new URLSearchParams(location.search).has("keys");
+const music = createGrendaraMusic();
+
+// Measured by the tests: when the first picture was shown, and when each one since.
+const stats = { loadedAt: performance.now(), firstFrameAt: null, frameTimes: [] };
+window.grendaraStats = stats;
+
+globalThis.grendaraPage = {
+  showPicture(rgba, width, height) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    drawing.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    const now = performance.now();
+    if (stats.firstFrameAt === null) stats.firstFrameAt = now;
+    if (stats.frameTimes.length < 10000) stats.frameTimes.push(now);
+  },
+  toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else canvas.requestFullscreen().catch(() => {});
+  },
+  beep() {
+    music.beep();
+  },
+  music,
+};
+
+function setUpControls() {
+  const start = document.getElementById("start");
+  const bar = document.getElementById("bar");
+  const mute = document.getElementById("mute");
+  const showMute = () => {
+    mute.textContent = music.muted ? "Unmute" : "Mute";
+  };
+  music.setMuted(localStorage.getItem("grendara.mute") === "1");
+  showMute();
+  start.hidden = false;
+  document.getElementById("start-button").addEventListener("click", () => {
+    start.hidden = true;
+    bar.hidden = false;
+    music.unlock();
+    canvas.focus();
+  });
+  mute.addEventListener("click", () => {
+    music.setMuted(!music.muted);
+    localStorage.setItem("grendara.mute", music.muted ? "1" : "0");
+    showMute();
+    canvas.focus();
+  });
+}
+
+if (!scripted) setUpControls();
+await sodium.ready;
+globalThis.grendaraSodium = sodium;
+window.grendara = createGrendara({
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+});

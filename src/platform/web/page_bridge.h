@@ -1,0 +1,45 @@
+// The page's side of the web backend: its clock and the yields to it, the
+// canvas, the beep and the music, the browser's storage and the address's
+// parameters. Each is a small call into the page's JavaScript.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace grendara::page {
+
+// Real time in microseconds since the page opened.
+std::int64_t realMicros();
+// Gives the page `micros` of real time (at least a turn of its event loop).
+void sleepMicros(std::int64_t micros);
+// Gives the page time until a key arrives (wakeWaiter) or `micros` pass.
+void waitForKey(std::int64_t micros);
+void wakeWaiter();
+
+// Shows `width` x `height` RGBA pixels on the canvas.
+void showPicture(const std::uint8_t* rgba, int width, int height);
+void toggleFullscreen();
+void beep();
+
+// The music of the page: a Standard MIDI File's bytes, then start and stop.
+void loadMusic(const std::string& bytes);
+void startMusic();
+void stopMusic();
+void setMusicVolume(int volume);
+
+// A parameter of the page's address, decoded; nullopt when it has none.
+std::optional<std::string> addressParameter(std::string_view name);
+// A value the page keeps in localStorage under "grendara.NAME"; nullopt when none.
+std::optional<std::string> storedSetting(std::string_view name);
+
+// The browser's lasting storage under `folder`: mounted and read in at the
+// start, written out after each save.
+void mountSaves(const std::string& folder);
+void syncSaves();
+
+// What a key-script run leaves behind: the state dump's text and the PNG's bytes.
+void publishResult(const std::string& stateJson, const std::string& png);
+
+}  // namespace grendara::page

@@ -1,0 +1,109 @@
+// What the page's tests stand on: the page's folder served on 127.0.0.1,
+// Debian's Chromium driven by Playwright with its files kept in the test's own
+// folder, the desktop game's headless runs, and PNG pictures decoded to pixels.
+import { execFileSync } from "node:child_process";
+import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { extname, join, normalize } from "node:path";
+import { inflateSync } from "node:zlib";
+
+import { chromium } from "playwright-core";
+
+const types = {
+  ".html": "text/html",
+  ".js": "text/javascript",
+  ".mjs": "text/javascript",
+  ".css": "text/css",
+  ".wasm": "application/wasm",
+};
+
+// Serves `folder` on 127.0.0.1 at a free port; the address ends with "/".
+export async function serve(folder) {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    const file = join(folder, path.endsWith("/") ? path + "index.html" : path);
+    if (!file.startsWith(folder) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
+    createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+// Chromium headless, writing nothing outside `home`.
+export async function launchChromium(home) {
+  const env = { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, "config"),
+    XDG_CACHE_HOME: join(home, "cache") };
+  return chromium.launch({ executablePath: "/usr/bin/chromium", headless: true, env,
+    args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"] });
+}
+
+export function scratchFolder() {
+  const folder = mkdtempSync(join(tmpdir(), "grendara-web-"));
+  return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
+}
+
+// The desktop game's headless run of `keys` in `folder` (its saves land there).
+export function desktopRun(game, folder, name, keys, clock) {
+  const script = join(folder, `${name}.keys`);
+  execFileSync("sh", ["-c", 'printf %s "$1" > "$2"', "sh", keys, script]);
+  const env = { ...process.env, XDG_CONFIG_HOME: join(folder, "config"), HOME: folder };
+  delete env.GRENDARA_CIPHER_KEY;
+  execFileSync(game, ["--headless", "--keys", script, "--clock", String(clock), "--screenshot",
+    join(folder, `${name}.png`), "--dump-state", join(folder, `${name}.json`)], { cwd: folder, env });
+  return {
+    state: JSON.parse(readFileSync(join(folder, `${name}.json`), "utf8")),
+    png: readFileSync(join(folder, `${name}.png`)),
+  };
+}
+
+// The pixels of an 8-bit RGB or RGBA PNG without interlacing, as RGB bytes.
+export function decodePng(bytes) {
+  if (bytes.readUInt32BE(0) !== 0x89504e47) throw new Error("not a PNG");
+  let at = 8, width = 0, height = 0, colourType = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString("latin1", at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      colourType = body[9];
+      if (body[8] !== 8 || body[12] !== 0 || (colourType !== 2 && colourType !== 6))
+        throw new Error("only 8-bit RGB or RGBA without interlacing is read here");
+    }
+    if (type === "IDAT") data.push(body);
+    at += 12 + length;
+  }
+  const channels = colourType === 6 ? 4 : 3;
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + x] = v & 0xff;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i)
+    for (let k = 0; k < 3; ++k) rgb[i * 3 + k] = pixels[i * channels + k];
+  return { width, height, rgb };
+}

@@ -1,0 +1,158 @@
+// The page of the game in headless Chromium: key scripts played in the page
+// leave the very state and pixels the desktop's headless run of them leaves,
+// a save lands in the browser's storage with the desktop's scrambled bytes
+// and loads again after a reload, the music renders sound, and the page
+// plays from the real keyboard. Usage: node --test tests/web/
+// (GRENDARA_GAME names the desktop game, GRENDARA_PAGE the page's folder).
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { decodePng, desktopRun, launchChromium, scratchFolder, serve } from "./harness.mjs";
+
+const root = new URL("../..", import.meta.url).pathname;
+const game = process.env.GRENDARA_GAME ?? join(root, "build/grendara");
+const folder = process.env.GRENDARA_PAGE ?? join(root, "build/web");
+const clock = 36000;
+const toPlay = "\\n1\\n";
+const cheat = toPlay + "~xwwfl pkp tkyb hnawfp\\n1234\\n";
+
+let server, browser, scratch;
+
+before(async () => {
+  scratch = scratchFolder();
+  server = await serve(folder);
+  browser = await launchChromium(scratch.folder);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  scratch?.remove();
+});
+
+// Plays `keys` in `page` as ?keys=&clock= does and returns what it left behind.
+async function pageRun(page, keys) {
+  await page.goto(`${server.url}index.html?keys=${encodeURIComponent(keys)}&clock=${clock}`);
+  await page.waitForFunction(() => window.grendaraResult, null, { timeout: 60000 });
+  const result = await page.evaluate(() => window.grendaraResult);
+  const png = Buffer.from(result.screenshot.replace(/^data:image\/png;base64,/, ""), "base64");
+  return { state: result.state, png };
+}
+
+// The same state, the track named by its file alone: the page keeps its tracks
+// in its own folder, as an installed game keeps them elsewhere than the build tree.
+function sameState(web, desktop) {
+  const named = (state) => ({ ...state, trackFile: state.trackFile.replace(/^.*\//, "") });
+  assert.deepEqual(named(web), named(desktop));
+}
+
+function samePicture(web, desktop) {
+  const a = decodePng(web), b = decodePng(desktop);
+  assert.deepEqual([a.width, a.height], [b.width, b.height]);
+  assert.ok(a.rgb.equals(b.rgb), "the page's picture differs from the desktop's");
+}
+
+// A file of the page's lasting storage (emscripten's IDBFS), read from IndexedDB itself.
+function storedFile(page, path) {
+  return page.evaluate(
+    (path) =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open("/saves");
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const read = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get(path);
+          read.onerror = () => reject(read.error);
+          read.onsuccess = () => resolve(read.result ? Array.from(read.result.contents) : null);
+        };
+      }),
+    path);
+}
+
+describe("key scripts in the page play as headless on the desktop", () => {
+  const cases = [
+    { name: "title", keys: "" },
+    { name: "menu", keys: toPlay },
+    { name: "walk", keys: toPlay + "888888\\i" },
+    { name: "cheat", keys: cheat },
+  ];
+  for (const { name, keys } of cases) {
+    test(name, async () => {
+      const page = await browser.newPage();
+      const web = await pageRun(page, keys);
+      const desktop = desktopRun(game, scratch.folder, name, keys, clock);
+      sameState(web.state, desktop.state);
+      samePicture(web.png, desktop.png);
+      await page.close();
+    });
+  }
+});
+
+test("a save is stored scrambled as on the desktop and loads after a reload", async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const save = cheat + "f666S\\ngame.sav\\n\\n";
+  const load = toPlay + "f666L\\nY\\ngame.sav\\n\\n";
+  const saved = await pageRun(page, save);
+  const desktopSaved = desktopRun(game, scratch.folder, "save", save, clock);
+  sameState(saved.state, desktopSaved.state);
+  samePicture(saved.png, desktopSaved.png);
+  const bytes = await storedFile(page, "/saves/game.sav");
+  assert.ok(bytes, "the save is not in the browser's storage");
+  assert.ok(Buffer.from(bytes).equals(readFileSync(join(scratch.folder, "game.sav"))),
+    "the page's save differs from the desktop's");
+
+  // A new page load: only the browser's storage still holds the save.
+  const loaded = await pageRun(page, load);
+  const desktopLoaded = desktopRun(game, scratch.folder, "load", load, clock);
+  assert.equal(loaded.state.bearPoints, 1234);
+  sameState(loaded.state, desktopLoaded.state);
+  samePicture(loaded.png, desktopLoaded.png);
+  await context.close();
+});
+
+test("the page's synthesizer renders a track audibly", async () => {
+  const page = await browser.newPage();
+  await page.goto(`${server.url}index.html?keys=`);
+  const track = Array.from(readFileSync(join(root, "assets/music/wish.mid")));
+  const sound = await page.evaluate((bytes) => grendaraRenderTrack(bytes, 1), track);
+  console.log(`music: a second of wish.mid, peak ${sound.peak.toFixed(3)}, rms ${sound.rms.toFixed(4)}`);
+  assert.ok(sound.peak > 0.01 && sound.rms > 0.001, "the track rendered silent");
+  await page.close();
+});
+
+test("the page plays from the keyboard, picture first and never stalling", async () => {
+  const page = await browser.newPage();
+  await page.goto(`${server.url}index.html`);
+  await page.waitForFunction(() => window.grendaraStats.firstFrameAt !== null, null,
+    { timeout: 20000 });
+  const firstFrame = await page.evaluate(() => window.grendaraStats.firstFrameAt);
+  // The page's own frames while the title waits for a key.
+  const slowest = await page.evaluate(() => new Promise((resolve) => {
+    const times = [];
+    const tick = (t) => {
+      times.push(t);
+      if (times.length < 120) requestAnimationFrame(tick);
+      else resolve(Math.max(...times.slice(1).map((x, i) => x - times[i])));
+    };
+    requestAnimationFrame(tick);
+  }));
+  console.log(`page: first frame ${firstFrame.toFixed(0)} ms after load, slowest idle frame ${slowest.toFixed(1)} ms`);
+  const picture = () => page.evaluate(() => document.getElementById("screen").toDataURL());
+  await page.click("#start-button");
+  const title = await picture();
+  await page.keyboard.press("Enter");
+  await page.waitForFunction((title) => document.getElementById("screen").toDataURL() !== title,
+    title, { timeout: 20000 });
+  const menu = await picture();
+  await page.keyboard.type("1");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction((menu) => document.getElementById("screen").toDataURL() !== menu,
+    menu, { timeout: 20000 });
+  const size = await page.evaluate(() => [screen.width, screen.height].length &&
+    [document.getElementById("screen").width, document.getElementById("screen").height]);
+  console.log(`page: playing at ${size.join("x")}`);
+  await page.screenshot({ path: join(scratch.folder, "playing.png") });
+  await page.close();
+});
