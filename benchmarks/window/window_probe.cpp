@@ -100,10 +100,21 @@ pid_t windowOwner(Display* display, Window window) {
   return owner;
 }
 
+// The whole of a file under /proc; empty when its process is gone, even in the
+// middle of the read (the kernel then fails the read with ESRCH, and the
+// stream library throws).
+std::string procFile(const std::string& path) {
+  try {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  } catch (const std::ios_base::failure&) {
+    return {};
+  }
+}
+
 // User and system time of the process, in clock ticks; nullopt once it is gone.
 std::optional<long long> cpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = procFile("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t close = text.rfind(')');
   if (close == std::string::npos) return std::nullopt;
   std::istringstream fields(text.substr(close + 2));
@@ -118,7 +129,7 @@ std::optional<long long> cpuTicks(pid_t pid) {
 }
 
 long peakKilobytes(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::istringstream in(procFile("/proc/" + std::to_string(pid) + "/status"));
   std::string line;
   while (std::getline(in, line))
     if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
@@ -138,8 +149,7 @@ pid_t xServer() {
   while (dirent* entry = readdir(proc)) {
     const pid_t pid = std::atoi(entry->d_name);
     if (pid <= 0) continue;
-    std::ifstream in(std::string("/proc/") + entry->d_name + "/cmdline");
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string all = procFile(std::string("/proc/") + entry->d_name + "/cmdline");
     std::vector<std::string> args;
     for (std::size_t from = 0; from < all.size();) {
       const std::size_t end = all.find('\0', from);
