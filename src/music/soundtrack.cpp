@@ -10,7 +10,11 @@ namespace grendara {
 
 void chooseTrack(Game& game) {
   const Track& track = kTracks[game.platform.rollDie(4) - 1];
-  game.state.trackFile = game.musicDirectory + "/" + std::string(track.file);
+  // Built in place: the path's old room is reused, so a new track costs no allocation.
+  std::string& file = game.state.trackFile;
+  file.assign(game.musicDirectory);
+  file += '/';
+  file += track.file;
   game.state.trackLength = track.length;
 }
 

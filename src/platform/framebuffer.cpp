@@ -3,6 +3,7 @@
 #include "platform/framebuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -78,6 +79,38 @@ std::uint16_t wordBits(std::int16_t w) {
 }
 std::int16_t bitsWord(unsigned v) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFFu));
+}
+
+// Copies a row of a block. The rows blocks are made of are short: up to 64
+// bytes go in two wide moves that overlap in the middle, not through a call.
+void copyRow(unsigned char* dst, const unsigned char* src, std::size_t n) {
+  if (n >= 16 && n <= 32) {
+    std::memcpy(dst, src, 16);
+    std::memcpy(dst + n - 16, src + n - 16, 16);
+  } else if (n > 32 && n <= 64) {
+    std::memcpy(dst, src, 32);
+    std::memcpy(dst + n - 32, src + n - 32, 32);
+  } else {
+    std::memcpy(dst, src, n);
+  }
+}
+
+// Copies a row of a block cut to the mode's colours by `mask`, sixteen bytes
+// at a time, the last sixteen overlapping those before when the row is not a
+// whole number of them.
+void copyRowMasked(unsigned char* dst, const unsigned char* src, std::size_t n,
+                   unsigned char mask) {
+  auto sixteen = [&](std::size_t at) {
+    for (std::size_t i = 0; i < 16; ++i)
+      dst[at + i] = static_cast<unsigned char>(src[at + i] & mask);
+  };
+  if (n < 16) {
+    for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(src[i] & mask);
+    return;
+  }
+  std::size_t at = 0;
+  for (; at + 16 <= n; at += 16) sixteen(at);
+  if (at < n) sixteen(n - 16);
 }
 
 // A turtle move length: digits after the letter (blanks allowed before them), 1 when none.
@@ -374,6 +407,25 @@ DrawCost Framebuffer::drawArc(int cx, int cy, double radius, int colour, double 
   if (!ellipseRadii(radius, rx, ry)) return cost;
   const double from = foldAngle(start), to = foldAngle(end);
   if (std::isnan(from) || std::isnan(to)) return cost;
+  // Which points of the outline the arc keeps depends on its shape and angles alone, not on
+  // where it stands: the woods stack dozens of the same arc, and each is worked out once.
+  const ArcShape shape{rx, ry, from, to};
+  if (!arcShape_ || !(*arcShape_ == shape)) {
+    keepArcPoints(shape);
+    arcShape_ = shape;
+  }
+  const int c = clampColour(colour);
+  for (const Point& p : arcPoints_) {
+    const std::int64_t x = std::int64_t{cx} + p.x, y = std::int64_t{cy} + p.y;
+    if (x >= 0 && y >= 0 && x < mode_.width && y < mode_.height) put(int(x), int(y), c, cost);
+  }
+  touched(cost);
+  return cost;
+}
+
+void Framebuffer::keepArcPoints(const ArcShape& shape) {
+  const std::int64_t rx = shape.rx, ry = shape.ry;
+  const double from = shape.from, to = shape.to;
   // A small allowance so that points exactly at an end angle are not lost to rounding.
   constexpr double kSlack = 1e-9;
   auto within = [&](double angle) {
@@ -384,27 +436,22 @@ DrawCost Framebuffer::drawArc(int cx, int cy, double radius, int colour, double 
     return angle >= from - kSlack || angle <= to + kSlack;  // through angle 0
   };
   traceQuadrant(rx, ry);
-  const int c = clampColour(colour);
-  auto plot = [&](int ox, int oy) {  // oy positive downwards
+  arcPoints_.clear();
+  auto keep = [&](int ox, int oy) {  // oy positive downwards
     const double up = ry > 0 ? static_cast<double>(-oy) / static_cast<double>(ry) : 0.0;
     const double across = rx > 0 ? static_cast<double>(ox) / static_cast<double>(rx) : 0.0;
     double angle = std::atan2(up, across);
     if (angle < 0) angle += kTwoPi;
-    if (!within(angle)) return;
-    const std::int64_t x = static_cast<std::int64_t>(cx) + ox,
-                       y = static_cast<std::int64_t>(cy) + oy;
-    if (x >= 0 && y >= 0 && x < mode_.width && y < mode_.height) put(int(x), int(y), c, cost);
+    if (within(angle)) arcPoints_.push_back({ox, oy});
   };
   for (const Point& p : quadrant_) {
-    plot(p.x, -p.y);
-    if (p.x != 0) plot(-p.x, -p.y);
+    keep(p.x, -p.y);
+    if (p.x != 0) keep(-p.x, -p.y);
     if (p.y != 0) {
-      plot(p.x, p.y);
-      if (p.x != 0) plot(-p.x, p.y);
+      keep(p.x, p.y);
+      if (p.x != 0) keep(-p.x, p.y);
     }
   }
-  touched(cost);
-  return cost;
 }
 
 std::uint16_t Framebuffer::nextFillMark() {
@@ -545,21 +592,44 @@ DrawCost Framebuffer::grabBlock(int x1, int y1, int x2, int y2, std::span<std::i
   buffer[0] = static_cast<std::int16_t>(bw);
   buffer[1] = static_cast<std::int16_t>(bh);
   // The pixels run on from row to row without padding; an odd count leaves the last high byte 0.
-  std::int64_t k = 0;
-  unsigned word = 0;
-  for (std::int64_t y = top; y < top + bh; ++y) {
-    for (std::int64_t x = left; x < left + bw; ++x) {
-      const bool on = x >= 0 && y >= 0 && x < mode_.width && y < mode_.height;
-      const unsigned v = on ? pixels_[static_cast<std::size_t>(y * mode_.width + x)] : 0u;
-      if ((k & 1) == 0) {
-        word = v;
-      } else {
-        buffer[static_cast<std::size_t>(2 + k / 2)] = bitsWord(word | (v << 8));
+  if constexpr (std::endian::native == std::endian::little) {
+    // Each word holds its first pixel in its low byte, which comes first in memory here: the
+    // rows are copied into the words' bytes whole, and only what lies off the screen is zeroed.
+    auto* out = reinterpret_cast<unsigned char*>(buffer.data() + 2);
+    const std::int64_t x0 = std::clamp<std::int64_t>(left, 0, mode_.width);
+    const std::int64_t x1 = std::clamp<std::int64_t>(left + bw, 0, mode_.width);
+    for (std::int64_t r = 0; r < bh; ++r) {
+      unsigned char* row = out + r * bw;
+      const std::int64_t y = top + r;
+      if (y < 0 || y >= mode_.height || x0 >= x1) {
+        std::memset(row, 0, static_cast<std::size_t>(bw));
+        continue;
       }
-      ++k;
+      // Blocks mostly lie wholly on the screen: no margins to zero then.
+      if (x0 > left) std::memset(row, 0, static_cast<std::size_t>(x0 - left));
+      copyRow(row + (x0 - left), pixels_.data() + y * mode_.width + x0,
+              static_cast<std::size_t>(x1 - x0));
+      if (left + bw > x1)
+        std::memset(row + (x1 - left), 0, static_cast<std::size_t>(left + bw - x1));
     }
+    if (count & 1) out[count] = 0;
+  } else {
+    std::int64_t k = 0;
+    unsigned word = 0;
+    for (std::int64_t y = top; y < top + bh; ++y) {
+      for (std::int64_t x = left; x < left + bw; ++x) {
+        const bool on = x >= 0 && y >= 0 && x < mode_.width && y < mode_.height;
+        const unsigned v = on ? pixels_[static_cast<std::size_t>(y * mode_.width + x)] : 0u;
+        if ((k & 1) == 0) {
+          word = v;
+        } else {
+          buffer[static_cast<std::size_t>(2 + k / 2)] = bitsWord(word | (v << 8));
+        }
+        ++k;
+      }
+    }
+    if (k & 1) buffer[static_cast<std::size_t>(2 + k / 2)] = bitsWord(word);
   }
-  if (k & 1) buffer[static_cast<std::size_t>(2 + k / 2)] = bitsWord(word);
   cost.pixels = static_cast<long>(count);
   return cost;
 }
@@ -577,13 +647,30 @@ DrawCost Framebuffer::putBlock(int x, int y, std::span<const std::int16_t> buffe
   const std::int64_t c1 = std::min<std::int64_t>(bw, w - x);
   if (r0 >= r1 || c0 >= c1) return cost;
   const unsigned mask = static_cast<unsigned>(mode_.colours - 1);
-  for (std::int64_t r = r0; r < r1; ++r) {
-    std::uint8_t* dst = pixels_.data() + (y + r) * w;
-    for (std::int64_t c = c0; c < c1; ++c) {
-      const std::int64_t k = r * bw + c;
-      const unsigned bits = wordBits(buffer[static_cast<std::size_t>(2 + k / 2)]);
-      const unsigned v = (k & 1) ? bits >> 8 : bits & 0xFFu;
-      dst[x + c] = static_cast<std::uint8_t>(v & mask);
+  if constexpr (std::endian::native == std::endian::little) {
+    // The words' bytes are the pixels in order (see grabBlock): each row is copied straight,
+    // cut to the mode's colours.
+    const auto* in = reinterpret_cast<const unsigned char*>(buffer.data() + 2);
+    const auto n = static_cast<std::size_t>(c1 - c0);
+    const auto m = static_cast<std::uint8_t>(mask);
+    for (std::int64_t r = r0; r < r1; ++r) {
+      std::uint8_t* dst = pixels_.data() + (y + r) * w + x + c0;
+      const unsigned char* src = in + r * bw + c0;
+      if (m == 0xFF) {
+        copyRow(dst, src, n);
+      } else {
+        copyRowMasked(dst, src, n, m);
+      }
+    }
+  } else {
+    for (std::int64_t r = r0; r < r1; ++r) {
+      std::uint8_t* dst = pixels_.data() + (y + r) * w;
+      for (std::int64_t c = c0; c < c1; ++c) {
+        const std::int64_t k = r * bw + c;
+        const unsigned bits = wordBits(buffer[static_cast<std::size_t>(2 + k / 2)]);
+        const unsigned v = (k & 1) ? bits >> 8 : bits & 0xFFu;
+        dst[x + c] = static_cast<std::uint8_t>(v & mask);
+      }
     }
   }
   cost.pixels = static_cast<long>((r1 - r0) * (c1 - c0));

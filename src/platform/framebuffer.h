@@ -117,6 +117,15 @@ class Framebuffer {
   // Fills quadrant_ with the outline's first-quadrant offsets (y up), from (0, ry) to (rx, 0),
   // 4-connected.
   void traceQuadrant(std::int64_t rx, std::int64_t ry);
+  // The shape of an arc: its radii and folded end angles.
+  struct ArcShape {
+    std::int64_t rx, ry;
+    double from, to;
+    bool operator==(const ArcShape&) const = default;
+  };
+  // Fills arcPoints_ with the offsets from the centre (y down) of the outline's points that
+  // lie on the arc, in drawing order.
+  void keepArcPoints(const ArcShape& shape);
   // A fresh flood-fill mark, so the marks never need clearing between fills.
   std::uint16_t nextFillMark();
 
@@ -134,6 +143,9 @@ class Framebuffer {
   std::uint16_t fillMark_ = 0;
   std::vector<Point> fillStack_;
   std::vector<Point> quadrant_;
+  // The last arc's shape and its points, for the next arc of the same shape.
+  std::optional<ArcShape> arcShape_;
+  std::vector<Point> arcPoints_;
 };
 
 }  // namespace grendara

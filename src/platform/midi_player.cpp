@@ -1,7 +1,16 @@
 // The MIDI player's requests and its start-time bookkeeping.
 #include "platform/midi_player.h"
 
+#include <algorithm>
+
 namespace grendara {
+
+MidiPlayer::MidiPlayer(MusicDevice& device, const GameClock& clock)
+    : device_(device), clock_(clock) {
+  // Room for any usual path up front, so that requests never allocate.
+  for (Request& entry : log_) entry.path.reserve(kPathRoom);
+  file_.reserve(kPathRoom);
+}
 
 void MidiPlayer::prepare() {
   startTime_ = 0;
@@ -12,9 +21,16 @@ void MidiPlayer::prepare() {
 
 void MidiPlayer::request(int code, const std::string& path) {
   if (interrupt_ == 0) interrupt_ = kDefaultInterrupt;
-  // Only the latest requests matter to anyone looking; keep the log short.
-  if (requests_.size() >= 32) requests_.erase(requests_.begin());
-  requests_.push_back({interrupt_, code, path});
+  // Only the latest requests matter to anyone looking; keep the log short. Once
+  // full, the oldest entry moves to the back to take the new request.
+  if (logged_ == log_.size()) {
+    std::rotate(log_.begin(), log_.begin() + 1, log_.end());
+    --logged_;
+  }
+  Request& entry = log_[logged_++];
+  entry.interrupt = interrupt_;
+  entry.code = code;
+  entry.path.assign(path);  // into the room the entry already has
   switch (code) {
     case kRequestLoad:
       device_.load(path);
@@ -31,9 +47,9 @@ void MidiPlayer::request(int code, const std::string& path) {
 }
 
 int MidiPlayer::playMusicFile(const std::string& path) {
-  std::string file = path;
-  if (file.find('.') == std::string::npos) file += ".MID";
-  request(kRequestLoad, file);
+  file_.assign(path);
+  if (file_.find('.') == std::string::npos) file_ += ".MID";
+  request(kRequestLoad, file_);
   request(kRequestPlay);
   startTime_ = clock_.secondsOfDay();
   started_ = true;

@@ -2,8 +2,10 @@
 // bookkeeping the soundtrack uses to know when a track has played out.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "platform/game_clock.h"
 #include "platform/music_device.h"
@@ -17,7 +19,7 @@ class MidiPlayer {
   static constexpr int kRequestPlay = 0x501;
   static constexpr int kRequestStop = 0x502;
 
-  MidiPlayer(MusicDevice& device, const GameClock& clock) : device_(device), clock_(clock) {}
+  MidiPlayer(MusicDevice& device, const GameClock& clock);
 
   // Nothing playing, start time 0, the driver reached through interrupt 0x81.
   void prepare();
@@ -33,14 +35,16 @@ class MidiPlayer {
   void setInterruptNumber(int n) { interrupt_ = n; }
   // Requests sent to the driver, oldest first (code and path), for tests.
   struct Request {
-    int interrupt;
-    int code;
+    int interrupt = 0;
+    int code = 0;
     std::string path;
   };
-  const std::vector<Request>& requests() const { return requests_; }
+  std::span<const Request> requests() const { return {log_.data(), logged_}; }
 
  private:
   void request(int code, const std::string& path = {});
+  static constexpr std::size_t kLoggedRequests = 32;
+  static constexpr std::size_t kPathRoom = 256;
 
   MusicDevice& device_;
   const GameClock& clock_;
@@ -49,7 +53,9 @@ class MidiPlayer {
   // start time, which is 0 as well for a track started at midnight's tick.
   bool started_ = false;
   int interrupt_ = kDefaultInterrupt;
-  std::vector<Request> requests_;
+  std::array<Request, kLoggedRequests> log_;  // the first `logged_` entries, oldest first
+  std::size_t logged_ = 0;
+  std::string file_;  // the last track's file name, its room reused by the next
 };
 
 }  // namespace grendara
