@@ -71,12 +71,12 @@ void plantedBombs(Game& game) {
 
 void waitForKey(Game& game) {
   GameState& s = game.state;
-  for (;;) {
-    s.key = game.platform.pollKey();
-    if (s.autoKillMode != 0) break;
-    if (s.waitCount == kKeyWaitPolls) break;
-    if (!s.key.empty()) break;
-    s.waitCount += 1;
+  if (s.autoKillMode != 0) {
+    s.key = game.platform.pollKey();  // auto-kill looks once and goes on
+  } else {
+    // The count starts from 0 and stops the wait when it reaches the last
+    // poll, or at the first key: the polls are counted in one go.
+    s.key = game.platform.pollKeys(kKeyWaitPolls - static_cast<long>(s.waitCount) + 1);
   }
   s.waitCount = 0;
 }

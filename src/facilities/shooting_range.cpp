@@ -1,5 +1,6 @@
 // The shooting range: five shots at a target from a distance the player picks,
 // with a sight that sways more the farther the target and the poorer the sight.
+#include <algorithm>
 #include <string>
 
 #include "facilities/facilities.h"
@@ -74,13 +75,10 @@ void drawFrame(Platform& p, int rangeScore, int distance, int sightType, int sig
 
 // Polls until a key comes or the wait runs out; the empty text when it ran out.
 std::string waitForRangeKey(Platform& p, int distance) {
+  // The wait counts from 0 and looks once more when the count reaches the
+  // limit; a limit below 0 still looks once.
   const int limit = range::waitLimit(distance);
-  float rangeWait = 0;
-  for (;;) {
-    std::string rangeKey = p.pollKey();
-    if (!rangeKey.empty() || !(rangeWait < static_cast<float>(limit))) return rangeKey;
-    rangeWait += 1;
-  }
+  return p.pollKeys(std::max(limit, 0) + 1L);
 }
 
 }  // namespace

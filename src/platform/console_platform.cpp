@@ -2,6 +2,7 @@
 // console, the game clock and a backend. Every service pays its game time here.
 #include "platform/console_platform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -165,6 +166,43 @@ std::string ConsolePlatform::pollKey() {
   std::string key = nextPolledKey();
   if (recorder_) recorder_->polled(key);
   return key;
+}
+
+std::string ConsolePlatform::pollKeys(long most) {
+  while (most > 0) {
+    if (script_) {
+      // A run of empty polls is counted, not polled through one by one.
+      if (const long empty = script_->takeEmptyPolls(most); empty > 0) {
+        passEmptyPolls(empty);
+        most -= empty;
+        continue;
+      }
+      std::string key = pollKey();
+      --most;
+      if (!key.empty()) return key;
+      continue;
+    }
+    // Without a keyboard the poll ends the run, as it always has.
+    if (!backend_.hasKeyboard()) return pollKey();
+    KeyPolls found = backend_.pollKeys(clock_, screen_, most, pacing_.keyPoll);
+    found.polls = std::clamp(found.polls, 1L, most);
+    passEmptyPolls(found.polls - 1);
+    charge(pacing_.keyPoll);
+    if (recorder_) recorder_->polled(found.key);
+    most -= found.polls;
+    if (!found.key.empty()) return std::move(found.key);
+  }
+  return {};
+}
+
+// The very game time, recording and end request of `count` pollKey calls
+// that found nothing.
+void ConsolePlatform::passEmptyPolls(long count) {
+  if (count <= 0) return;
+  endIfRequested();
+  clock_.advanceRepeated(pacing_.keyPoll, count);
+  backend_.clockAdvanced(clock_, screen_);
+  if (recorder_) recorder_->polledEmpty(count);
 }
 
 std::string ConsolePlatform::nextPolledKey() {

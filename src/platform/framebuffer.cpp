@@ -157,9 +157,15 @@ Rgb Framebuffer::displayColour(int index) const {
 }
 
 std::vector<std::uint8_t> Framebuffer::toRgb() const {
+  std::vector<std::uint8_t> out;
+  toRgb(out);
+  return out;
+}
+
+void Framebuffer::toRgb(std::vector<std::uint8_t>& out) const {
   std::array<Rgb, 256> shown;
   for (int i = 0; i < 256; ++i) shown[i] = displayColour(i);
-  std::vector<std::uint8_t> out(pixels_.size() * 3);
+  out.resize(pixels_.size() * 3);
   std::uint8_t* o = out.data();
   for (std::uint8_t p : pixels_) {
     const Rgb& c = shown[p];
@@ -167,7 +173,6 @@ std::vector<std::uint8_t> Framebuffer::toRgb() const {
     *o++ = c.g;
     *o++ = c.b;
   }
-  return out;
 }
 
 void Framebuffer::clear() {

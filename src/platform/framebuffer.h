@@ -60,6 +60,8 @@ class Framebuffer {
   Rgb displayColour(int index) const;
   // The displayed picture as RGB triples, row by row.
   std::vector<std::uint8_t> toRgb() const;
+  // The same into `out`, which keeps its memory from one picture to the next.
+  void toRgb(std::vector<std::uint8_t>& out) const;
 
   // Bumped by every change of pixels or background: a backend presents when it moved.
   std::uint64_t version() const { return version_; }

@@ -64,6 +64,16 @@ class Platform {
   // ---- keyboard ----
   // The next key as a one-character text, empty when none is waiting; never waits.
   virtual std::string pollKey() = 0;
+  // Polls up to `most` times, as many pollKey calls would, and stops at the
+  // first key: that key, or the empty text when every poll found nothing.
+  virtual std::string pollKeys(long most) {
+    std::string key;
+    for (long i = 0; i < most; ++i) {
+      key = pollKey();
+      if (!key.empty()) break;
+    }
+    return key;
+  }
   // Prints the prompt, echoes the typed line, ends at Enter.
   virtual std::string promptLine(std::string_view prompt) = 0;
   // The same, read as a 16-bit number; "Redo from start" until one fits.

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/run_game.h"
 #include "support/screen_text.h"
@@ -19,6 +22,7 @@ namespace {
 using testing::testFonts;
 using testing::TestGame;
 using testing::textAt;
+using testing::WatchingBackend;
 
 TEST(PromptLine, EchoesTheLineAndTakesBackspace) {
   TestGame t;
@@ -93,6 +97,61 @@ TEST(PollKey, EachPollCostsFiftyMicrosecondsOfGameTime) {
   const auto before = t.platform.clock().micros();
   for (int i = 0; i < 5001; ++i) t.platform.pollKey();
   EXPECT_NEAR(static_cast<double>(t.platform.clock().micros() - before), 250050, 1);
+}
+
+// What a run of calls left behind: each call's key and the clock after it,
+// how the run ended, and its recording.
+struct PollRun {
+  std::vector<std::pair<std::string, std::int64_t>> calls;
+  std::string recording;
+  GameClock clock;
+  bool operator==(const PollRun&) const = default;
+};
+
+// Calls `poll` until the script is used up and the run ends.
+template <class Poll>
+PollRun pollUntilTheEnd(std::string_view keys, int speed, Poll poll) {
+  WatchingBackend backend;
+  ConsolePlatform platform(backend, testFonts(), scaledPacing(speed));
+  PollRun run;
+  std::ostringstream warnings;
+  KeyRecorder recorder(
+      [&run](std::string_view text) {
+        run.recording += text;
+        return std::string();
+      },
+      "test", warnings);
+  platform.setRecorder(&recorder);
+  platform.setKeyScript(testing::script(keys));
+  try {
+    for (;;) {
+      std::string key = poll(platform);
+      run.calls.emplace_back(std::move(key), platform.clock().micros());
+    }
+  } catch (const ProgramEnd&) {
+  }
+  recorder.finish();
+  run.clock = platform.clock();
+  return run;
+}
+
+TEST(PollKeys, CountsItsPollsAsExactlyThatManyPollsOneByOne) {
+  const char* scripts[] = {"\\i", "\\p{3}a\\p{2}b",          "ab", "\\p{10}\\t{0.5}\\p{10}x\\i",
+                           "",    "\\p{12345}y\\t{0.000001}"};
+  for (const char* keys : scripts) {
+    for (long most : {1L, 2L, 7L, 5001L}) {
+      for (int speed : {100, 300, 7}) {
+        // The platform's own wait against the plainest reading of it: pollKey
+        // after pollKey until one finds a key.
+        const PollRun counted =
+            pollUntilTheEnd(keys, speed, [most](ConsolePlatform& p) { return p.pollKeys(most); });
+        const PollRun oneByOne = pollUntilTheEnd(
+            keys, speed, [most](ConsolePlatform& p) { return p.Platform::pollKeys(most); });
+        EXPECT_TRUE(counted == oneByOne) << keys << " most " << most << " speed " << speed;
+        EXPECT_EQ(counted.recording, oneByOne.recording) << keys << " most " << most;
+      }
+    }
+  }
 }
 
 TEST(Colours, TheBackgroundShowsInEveryBlackPixelAtOnce) {

@@ -1,6 +1,8 @@
 // The arithmetic that ties the game clock to real time.
 #include "platform/window/real_time_pacer.h"
 
+#include <cmath>
+
 namespace grendara {
 
 std::int64_t RealTimePacer::lead(std::int64_t game, std::int64_t real) {
@@ -20,6 +22,15 @@ std::int64_t RealTimePacer::sleepNeeded(std::int64_t game, std::int64_t real) {
     return 0;
   }
   return ahead > settings_.slack ? ahead : 0;
+}
+
+long RealTimePacer::pollsDue(std::int64_t game, std::int64_t real, long most, double every) {
+  if (most <= 0) return 0;
+  const double behind = static_cast<double>(-lead(game, real));
+  if (!(every > 0)) return most;  // polls that take no time are all due at once
+  if (behind < every) return 0;
+  const double due = std::floor(behind / every);
+  return due >= static_cast<double>(most) ? most : static_cast<long>(due);
 }
 
 void FrameSchedule::changed(std::int64_t now) {

@@ -26,6 +26,10 @@ class RealTimePacer {
   // The real microseconds to sleep before game time `game` is due, or 0 while
   // the game is no more than the slack ahead. Drops lag beyond the allowance.
   std::int64_t sleepNeeded(std::int64_t game, std::int64_t real);
+  // Of `most` keyboard polls, one each `every` microseconds of game time
+  // after game time `game`, how many have had their moment by real time
+  // `real`: the polls a key typed now comes too late for.
+  long pollsDue(std::int64_t game, std::int64_t real, long most, double every);
 
  private:
   PacerSettings settings_;

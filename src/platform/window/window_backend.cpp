@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -97,6 +98,31 @@ class WindowBackend final : public Backend {
     return keys_.take();
   }
 
+  // A poll happens when real time reaches its moment of game time; one that
+  // finds a key ends the run. Between the polls' moments nothing needs doing,
+  // so the window sleeps until a key comes, a frame or the last poll is due.
+  KeyPolls pollKeys(GameClock& clock, const Framebuffer& screen, long most, double every) override {
+    const std::int64_t game = clock.micros();
+    std::int64_t now = realMicros();
+    pacer_.sleepNeeded(game, now);  // a long stall is forgiven here too
+    service(screen, now);
+    for (;;) {
+      endIfRequested();
+      // The polls whose moment has passed found nothing, or the key would
+      // already be taken.
+      const long passed = pacer_.pollsDue(game, now, most, every);
+      if (!keys_.empty()) return {std::min(passed + 1, most), keys_.take()};
+      if (passed >= most) return {most, {}};
+      const double last = static_cast<double>(game) + static_cast<double>(most) * every;
+      const std::int64_t untilLast = pacer_.lead(static_cast<std::int64_t>(std::ceil(last)), now);
+      waitForEvents(wakeWithin(now, untilLast), screen);
+      now = realMicros();
+      presentIfDue(screen, now);
+      restoreTitleIfDue(now);
+      beeper_.settle();
+    }
+  }
+
   TypedKey waitKey(const Framebuffer& screen) override {
     const std::int64_t start = realMicros();
     for (;;) {
@@ -104,10 +130,7 @@ class WindowBackend final : public Backend {
       std::int64_t now = realMicros();
       service(screen, now);
       if (!keys_.empty()) break;
-      std::int64_t timeout = kIdleWait;
-      if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
-      if (titleRestoreAt_) timeout = std::min(timeout, *titleRestoreAt_ - now);
-      waitForEvents(timeout, screen);
+      waitForEvents(wakeWithin(now, kIdleWait), screen);
     }
     // The time at the prompt passes on the game clock as well, so game and
     // real time stay as far apart as they were.
@@ -132,10 +155,19 @@ class WindowBackend final : public Backend {
       if (ahead <= 0) return;
       presentIfDue(screen, now);
       restoreTitleIfDue(now);
-      std::int64_t timeout = ahead;
-      if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
-      waitForEvents(timeout, screen);
+      beeper_.settle();
+      waitForEvents(wakeWithin(now, ahead), screen);
     }
+  }
+
+  // How long a wait may last from `now`: at most `limit`, and no longer than
+  // until the next frame is due, the title comes back or the beep is done.
+  std::int64_t wakeWithin(std::int64_t now, std::int64_t limit) const {
+    std::int64_t timeout = std::min(limit, kIdleWait);
+    if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
+    if (titleRestoreAt_) timeout = std::min(timeout, *titleRestoreAt_ - now);
+    if (const auto settle = beeper_.untilSettle()) timeout = std::min(timeout, *settle);
+    return timeout;
   }
 
   // The synthesizer when it can play, or silence with one line saying why.
