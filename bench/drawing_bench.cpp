@@ -1,6 +1,8 @@
 // How fast the drawing operations and a whole idle turn run, headless.
 #include <benchmark/benchmark.h>
 
+#include <limits>
+
 #include "core/program_start.h"
 #include "core/turn_cycle.h"
 #include "platform/console_platform.h"
@@ -95,8 +97,9 @@ void BM_IdleTurnHeadless(benchmark::State& state) {
   ConsolePlatform platform(backend, *fonts, kPacing);
   Game game(platform);
   startNewGame(game);
+  // Empty polls that never run out, however many turns the benchmark asks for.
   KeyScript script;
-  for (int i = 0; i < 100000; ++i) script.items.push_back(ScriptItem::emptyPolls(kIdleTurnPolls));
+  script.items.push_back(ScriptItem::emptyPolls(std::numeric_limits<long>::max()));
   platform.setKeyScript(std::move(script));
   for (auto _ : state) {
     turnCycle(game);

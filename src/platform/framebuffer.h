@@ -36,6 +36,12 @@ struct DrawCost {
   long pixels = 0;  // pixels written (on screen)
 };
 
+// A span a flood fill has still to look at: [x1, x2] of row y, reached from
+// row y - dy, whose own pixels there it was filled from.
+struct FillSpan {
+  int x1, x2, y, dy;
+};
+
 class Framebuffer {
  public:
   Framebuffer();  // starts in mode 8
@@ -119,6 +125,8 @@ class Framebuffer {
   // Fills quadrant_ with the outline's first-quadrant offsets (y up), from (0, ry) to (rx, 0),
   // 4-connected.
   void traceQuadrant(std::int64_t rx, std::int64_t ry);
+  // Writes the traced outline around (cx, cy) where all of it is on the screen.
+  void drawWholeOutline(int cx, int cy, std::uint8_t colour, DrawCost& cost);
   // A fresh flood-fill mark, so the marks never need clearing between fills.
   std::uint16_t nextFillMark();
 
@@ -134,8 +142,9 @@ class Framebuffer {
   // Reused between calls so the hot primitives do not allocate.
   std::vector<std::uint16_t> fillMarks_;
   std::uint16_t fillMark_ = 0;
-  std::vector<Point> fillStack_;
+  std::vector<FillSpan> fillStack_;
   std::vector<Point> quadrant_;
+  std::int64_t quadrantRx_ = 0, quadrantRy_ = 0;  // the radii quadrant_ was traced for
 };
 
 }  // namespace grendara
