@@ -71,12 +71,22 @@ void plantedBombs(Game& game) {
 
 void waitForKey(Game& game) {
   GameState& s = game.state;
-  if (s.autoKillMode != 0) {
-    s.key = game.platform.pollKey();  // auto-kill looks once and goes on
-  } else {
-    // The count starts from 0 and stops the wait when it reaches the last
-    // poll, or at the first key: the polls are counted in one go.
-    s.key = game.platform.pollKeys(kKeyWaitPolls - static_cast<long>(s.waitCount) + 1);
+  Platform& p = game.platform;
+  for (;;) {
+    // The polls sure to find nothing before the count runs out go by in one
+    // step, each counted as the loop below would count it.
+    if (s.autoKillMode == 0 && s.waitCount < kKeyWaitPolls) {
+      const long empty = p.countEmptyPolls(kKeyWaitPolls - static_cast<long>(s.waitCount));
+      if (empty > 0) {
+        s.key.clear();
+        s.waitCount += static_cast<float>(empty);
+      }
+    }
+    s.key = p.pollKey();
+    if (s.autoKillMode != 0) break;
+    if (s.waitCount == kKeyWaitPolls) break;
+    if (!s.key.empty()) break;
+    s.waitCount += 1;
   }
   s.waitCount = 0;
 }

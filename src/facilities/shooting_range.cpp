@@ -1,6 +1,5 @@
 // The shooting range: five shots at a target from a distance the player picks,
 // with a sight that sways more the farther the target and the poorer the sight.
-#include <algorithm>
 #include <string>
 
 #include "facilities/facilities.h"
@@ -75,10 +74,16 @@ void drawFrame(Platform& p, int rangeScore, int distance, int sightType, int sig
 
 // Polls until a key comes or the wait runs out; the empty text when it ran out.
 std::string waitForRangeKey(Platform& p, int distance) {
-  // The wait counts from 0 and looks once more when the count reaches the
-  // limit; a limit below 0 still looks once.
   const int limit = range::waitLimit(distance);
-  return p.pollKeys(std::max(limit, 0) + 1L);
+  float rangeWait = 0;
+  for (;;) {
+    // The polls sure to find nothing before the wait runs out go by at once.
+    if (rangeWait < static_cast<float>(limit))
+      rangeWait += static_cast<float>(p.countEmptyPolls(limit - static_cast<long>(rangeWait)));
+    std::string rangeKey = p.pollKey();
+    if (!rangeKey.empty() || !(rangeWait < static_cast<float>(limit))) return rangeKey;
+    rangeWait += 1;
+  }
 }
 
 }  // namespace

@@ -31,13 +31,6 @@ struct TypedKey {
   std::int64_t waitedMicros = 0;
 };
 
-// What a run of keyboard polls found: how many were made, the last of them
-// finding `key` (empty when none found anything).
-struct KeyPolls {
-  long polls = 0;
-  std::string key;
-};
-
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -49,15 +42,17 @@ class Backend {
   virtual bool hasKeyboard() const = 0;
   // The next key from the real keyboard's buffer, without waiting; empty when none.
   virtual std::string takeKey(GameClock& clock, const Framebuffer& screen) = 0;
-  // The game polls the real keyboard up to `most` times, one poll each
-  // `every` microseconds of game time from the clock's present time on, and
-  // stops at the first key. The window waits out the polls' moments in real
-  // time, as one wait, and wakes for a key; the platform then moves the clock
-  // on by the polls made. Here: one poll, the key in the buffer or none.
-  virtual KeyPolls pollKeys(GameClock& clock, const Framebuffer& screen, long most, double every) {
+  // The game is about to poll the real keyboard up to `most` times, one poll
+  // each `every` microseconds of game time from the clock's present time on.
+  // Waits in real time while the polls' moments pass with no key pressed, and
+  // tells how many passed so: all of them, or those before a key came or the
+  // run was asked to end. The platform then moves the clock on by them.
+  virtual long emptyPolls(GameClock& clock, const Framebuffer& screen, long most, double every) {
+    (void)clock;
+    (void)screen;
     (void)most;
     (void)every;
-    return {1, takeKey(clock, screen)};
+    return 0;
   }
   // Waits for the next real key at a prompt. The platform passes the wait on
   // the game clock as real time, to the microsecond the backend tells.

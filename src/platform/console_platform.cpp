@@ -168,41 +168,27 @@ std::string ConsolePlatform::pollKey() {
   return key;
 }
 
-std::string ConsolePlatform::pollKeys(long most) {
-  while (most > 0) {
-    if (script_) {
-      // A run of empty polls is counted, not polled through one by one.
-      if (const long empty = script_->takeEmptyPolls(most); empty > 0) {
-        passEmptyPolls(empty);
-        most -= empty;
-        continue;
-      }
-      std::string key = pollKey();
-      --most;
-      if (!key.empty()) return key;
-      continue;
-    }
-    // Without a keyboard the poll ends the run, as it always has.
-    if (!backend_.hasKeyboard()) return pollKey();
-    KeyPolls found = backend_.pollKeys(clock_, screen_, most, pacing_.keyPoll);
-    found.polls = std::clamp(found.polls, 1L, most);
-    passEmptyPolls(found.polls - 1);
-    charge(pacing_.keyPoll);
-    if (recorder_) recorder_->polled(found.key);
-    most -= found.polls;
-    if (!found.key.empty()) return std::move(found.key);
+long ConsolePlatform::countEmptyPolls(long most) {
+  if (most <= 0) return 0;
+  if (script_) {
+    // A run of empty polls under way in the script: the very game time and
+    // recording of as many pollKey calls, with the end request looked at first.
+    endIfRequested();
+    const long empty = script_->takeEmptyPolls(most);
+    if (empty == 0) return 0;
+    clock_.advanceRepeated(pacing_.keyPoll, empty);
+    backend_.clockAdvanced(clock_, screen_);
+    if (recorder_) recorder_->polledEmpty(empty);
+    return empty;
   }
-  return {};
-}
-
-// The very game time, recording and end request of `count` pollKey calls
-// that found nothing.
-void ConsolePlatform::passEmptyPolls(long count) {
-  if (count <= 0) return;
+  if (!backend_.hasKeyboard()) return 0;  // the next poll ends the run
   endIfRequested();
-  clock_.advanceRepeated(pacing_.keyPoll, count);
-  backend_.clockAdvanced(clock_, screen_);
-  if (recorder_) recorder_->polledEmpty(count);
+  // The real keyboard: the backend has waited out these polls' moments already.
+  const long empty =
+      std::clamp(backend_.emptyPolls(clock_, screen_, most, pacing_.keyPoll), 0L, most);
+  clock_.advanceRepeated(pacing_.keyPoll, empty);
+  if (recorder_) recorder_->polledEmpty(empty);
+  return empty;
 }
 
 std::string ConsolePlatform::nextPolledKey() {

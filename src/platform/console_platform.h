@@ -52,7 +52,7 @@ class ConsolePlatform final : public Platform {
   void hideFrame() override;
 
   std::string pollKey() override;
-  std::string pollKeys(long most) override;
+  long countEmptyPolls(long most) override;
   std::string promptLine(std::string_view prompt) override;
   Int16 promptNumber(std::string_view prompt) override;
 
@@ -96,7 +96,6 @@ class ConsolePlatform final : public Platform {
   void charge(double micros);
   void chargeDrawing(double perCall, double perPixel, const DrawCost& cost);
   void passScriptTime(double micros);
-  void passEmptyPolls(long count);
   std::string nextPolledKey();
   std::string nextTypedKey();
   std::string takeTypedKey();

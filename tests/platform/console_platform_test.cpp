@@ -99,21 +99,30 @@ TEST(PollKey, EachPollCostsFiftyMicrosecondsOfGameTime) {
   EXPECT_NEAR(static_cast<double>(t.platform.clock().micros() - before), 250050, 1);
 }
 
-// What a run of calls left behind: each call's key and the clock after it,
-// how the run ended, and its recording.
-struct PollRun {
-  std::vector<std::pair<std::string, std::int64_t>> calls;
-  std::string recording;
-  GameClock clock;
-  bool operator==(const PollRun&) const = default;
+// A wait for a key as the game's turn keeps one: a count of empty polls up
+// to a limit, the key of the last poll. Where the run ends, what it left.
+struct Wait {
+  float count = 0;
+  std::string key;
+  bool operator==(const Wait&) const = default;
 };
 
-// Calls `poll` until the script is used up and the run ends.
-template <class Poll>
-PollRun pollUntilTheEnd(std::string_view keys, int speed, Poll poll) {
+// What waits left behind: each finished wait and the clock after it, the
+// unfinished one where the run ended, and the recording.
+struct WaitRun {
+  std::vector<std::pair<Wait, std::int64_t>> waits;
+  Wait unfinished;
+  std::string recording;
+  GameClock clock;
+  bool operator==(const WaitRun&) const = default;
+};
+
+// Waits of up to `limit` counted polls, one after another until the script
+// is used up; `skip` lets the platform count the sure empty polls at once.
+WaitRun waitUntilTheEnd(std::string_view keys, int speed, long limit, bool skip) {
   WatchingBackend backend;
   ConsolePlatform platform(backend, testFonts(), scaledPacing(speed));
-  PollRun run;
+  WaitRun run;
   std::ostringstream warnings;
   KeyRecorder recorder(
       [&run](std::string_view text) {
@@ -125,8 +134,21 @@ PollRun pollUntilTheEnd(std::string_view keys, int speed, Poll poll) {
   platform.setKeyScript(testing::script(keys));
   try {
     for (;;) {
-      std::string key = poll(platform);
-      run.calls.emplace_back(std::move(key), platform.clock().micros());
+      Wait& w = run.unfinished;
+      for (;;) {
+        if (skip && w.count < static_cast<float>(limit)) {
+          const long empty = platform.countEmptyPolls(limit - static_cast<long>(w.count));
+          if (empty > 0) {
+            w.key.clear();
+            w.count += static_cast<float>(empty);
+          }
+        }
+        w.key = platform.pollKey();
+        if (w.count == static_cast<float>(limit) || !w.key.empty()) break;
+        w.count += 1;
+      }
+      run.waits.emplace_back(w, platform.clock().micros());
+      w = {};
     }
   } catch (const ProgramEnd&) {
   }
@@ -135,20 +157,18 @@ PollRun pollUntilTheEnd(std::string_view keys, int speed, Poll poll) {
   return run;
 }
 
-TEST(PollKeys, CountsItsPollsAsExactlyThatManyPollsOneByOne) {
-  const char* scripts[] = {"\\i", "\\p{3}a\\p{2}b",          "ab", "\\p{10}\\t{0.5}\\p{10}x\\i",
-                           "",    "\\p{12345}y\\t{0.000001}"};
+TEST(CountEmptyPolls, LeavesEveryWaitAsPollingOneByOneDoes) {
+  const char* scripts[] = {
+      "\\i", "\\p{3}a\\p{2}b",           "ab",     "\\p{10}\\t{0.5}\\p{10}x\\i",
+      "",    "\\p{12345}y\\t{0.000001}", "\\p{40}"};
   for (const char* keys : scripts) {
-    for (long most : {1L, 2L, 7L, 5001L}) {
+    for (long limit : {0L, 1L, 6L, 5000L}) {
       for (int speed : {100, 300, 7}) {
-        // The platform's own wait against the plainest reading of it: pollKey
-        // after pollKey until one finds a key.
-        const PollRun counted =
-            pollUntilTheEnd(keys, speed, [most](ConsolePlatform& p) { return p.pollKeys(most); });
-        const PollRun oneByOne = pollUntilTheEnd(
-            keys, speed, [most](ConsolePlatform& p) { return p.Platform::pollKeys(most); });
-        EXPECT_TRUE(counted == oneByOne) << keys << " most " << most << " speed " << speed;
-        EXPECT_EQ(counted.recording, oneByOne.recording) << keys << " most " << most;
+        const WaitRun counted = waitUntilTheEnd(keys, speed, limit, true);
+        const WaitRun oneByOne = waitUntilTheEnd(keys, speed, limit, false);
+        EXPECT_TRUE(counted == oneByOne) << keys << " limit " << limit << " speed " << speed;
+        EXPECT_EQ(counted.unfinished.count, oneByOne.unfinished.count) << keys << " " << limit;
+        EXPECT_EQ(counted.recording, oneByOne.recording) << keys << " limit " << limit;
       }
     }
   }

@@ -80,6 +80,7 @@ class WindowBackend final : public Backend {
   }
 
   void clockAdvanced(GameClock& clock, const Framebuffer& screen) override {
+    endIfEnding();
     const std::int64_t now = realMicros();
     if (pacer_.sleepNeeded(clock.micros(), now) > 0) {
       sleepUntilDue(clock.micros(), screen);
@@ -93,37 +94,45 @@ class WindowBackend final : public Backend {
   bool hasKeyboard() const override { return true; }
 
   std::string takeKey(GameClock&, const Framebuffer& screen) override {
+    endIfEnding();
     const std::int64_t now = realMicros();
     if (pump_.due(now)) service(screen, now);
     return keys_.take();
   }
 
-  // A poll happens when real time reaches its moment of game time; one that
-  // finds a key ends the run. Between the polls' moments nothing needs doing,
-  // so the window sleeps until a key comes, a frame or the last poll is due.
-  KeyPolls pollKeys(GameClock& clock, const Framebuffer& screen, long most, double every) override {
+  // A poll happens when real time reaches its moment of game time. Between
+  // the moments nothing needs doing, so the window sleeps until a key comes,
+  // a frame is due or the last poll's moment has come, in one wait.
+  long emptyPolls(GameClock& clock, const Framebuffer& screen, long most, double every) override {
+    endIfEnding();
     const std::int64_t game = clock.micros();
     std::int64_t now = realMicros();
     pacer_.sleepNeeded(game, now);  // a long stall is forgiven here too
-    service(screen, now);
-    for (;;) {
-      endIfRequested();
-      // The polls whose moment has passed found nothing, or the key would
-      // already be taken.
-      const long passed = pacer_.pollsDue(game, now, most, every);
-      if (!keys_.empty()) return {std::min(passed + 1, most), keys_.take()};
-      if (passed >= most) return {most, {}};
-      const double last = static_cast<double>(game) + static_cast<double>(most) * every;
-      const std::int64_t untilLast = pacer_.lead(static_cast<std::int64_t>(std::ceil(last)), now);
-      waitForEvents(wakeWithin(now, untilLast), screen);
-      now = realMicros();
-      presentIfDue(screen, now);
-      restoreTitleIfDue(now);
-      beeper_.settle();
+    const double last = static_cast<double>(game) + static_cast<double>(most) * every;
+    const auto lastMoment = static_cast<std::int64_t>(std::ceil(last));
+    long passed = 0;
+    try {
+      service(screen, now);
+      for (;;) {
+        // Polls whose moment has passed found nothing: a key would still be waiting.
+        passed = pacer_.pollsDue(game, now, most, every);
+        if (!keys_.empty() || passed >= most || programEndRequested()) return passed;
+        waitForEvents(wakeWithin(now, pacer_.lead(lastMoment, now)), screen);
+        now = realMicros();
+        presentIfDue(screen, now);
+        restoreTitleIfDue(now);
+        beeper_.settle();
+      }
+    } catch (const ProgramEnd& end) {
+      // The window closed: the polls that passed before still count, and the
+      // run ends at the next one.
+      ending_ = end;
+      return pacer_.pollsDue(game, realMicros(), most, every);
     }
   }
 
   TypedKey waitKey(const Framebuffer& screen) override {
+    endIfEnding();
     const std::int64_t start = realMicros();
     for (;;) {
       endIfRequested();
@@ -289,6 +298,10 @@ class WindowBackend final : public Backend {
     titleRestoreAt_ = realMicros() + kTitleMessage;
   }
 
+  void endIfEnding() const {
+    if (ending_) throw *ending_;
+  }
+
   void restoreTitleIfDue(std::int64_t now) {
     if (!titleRestoreAt_ || now < *titleRestoreAt_) return;
     presenter_.setTitle(kTitle);
@@ -306,6 +319,8 @@ class WindowBackend final : public Backend {
   Cadence pump_{kPumpInterval};
   FrameSchedule frames_{1000000 / 60};
   std::optional<std::int64_t> titleRestoreAt_;
+  // The window closed while polls passed: the end the next call brings.
+  std::optional<ProgramEnd> ending_;
 };
 
 bool envSet(const char* variable) {
