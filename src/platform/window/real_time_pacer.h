@@ -9,8 +9,9 @@ namespace grendara {
 
 struct PacerSettings {
   // The game may run this far ahead of real time before the window sleeps, so
-  // it sleeps in chunks instead of after every keyboard poll.
-  std::int64_t slack = 5000;
+  // it sleeps in chunks instead of after every drawing call: about a frame of
+  // the display, as waking more often would show nothing more.
+  std::int64_t slack = 16000;
   // At most this much lag is made up by running without sleeps; beyond it the
   // lag is dropped, so a long stall is not followed by a burst.
   std::int64_t maxLag = 50000;
