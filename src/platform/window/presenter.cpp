@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/window/direct_rendering.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/picture_scaler.h"
 #include "platform/window/renderer_canvas.h"
@@ -36,9 +37,10 @@ bool drawsOnTheCpu(SDL_Renderer* renderer) {
   return false;
 }
 
-// The graphics card's renderer when there is one; else the window's own
-// pixels; else SDL's software renderer; else any renderer at all.
-// SDL_RENDER_DRIVER, when set, decides.
+// The graphics card's renderer when there is one (not even looked for on a
+// display with no way to one); else the window's own pixels; else SDL's
+// software renderer; else any renderer at all. SDL_RENDER_DRIVER, when set,
+// decides.
 std::unique_ptr<Canvas> makeCanvas(SDL_Window* window) {
   // The window's pixels then go to the display directly, not through OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -47,9 +49,11 @@ std::unique_ptr<Canvas> makeCanvas(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     return renderer ? std::make_unique<RendererCanvas>(renderer) : nullptr;
   }
-  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
-    if (!drawsOnTheCpu(renderer)) return std::make_unique<RendererCanvas>(renderer);
-    SDL_DestroyRenderer(renderer);
+  if (mayDrawOnAGraphicsCard(window)) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+      if (!drawsOnTheCpu(renderer)) return std::make_unique<RendererCanvas>(renderer);
+      SDL_DestroyRenderer(renderer);
+    }
   }
   if (auto canvas = SurfaceCanvas::open(window)) return canvas;
   if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
