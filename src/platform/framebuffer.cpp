@@ -434,6 +434,27 @@ DrawCost Framebuffer::drawArc(int cx, int cy, double radius, int colour, double 
   if (!ellipseRadii(radius, rx, ry)) return cost;
   const double from = foldAngle(start), to = foldAngle(end);
   if (std::isnan(from) || std::isnan(to)) return cost;
+  traceArc(rx, ry, from, to);
+  const int c = clampColour(colour);
+  for (const Point& o : arc_) {
+    const std::int64_t x = static_cast<std::int64_t>(cx) + o.x,
+                       y = static_cast<std::int64_t>(cy) + o.y;
+    if (x >= 0 && y >= 0 && x < mode_.width && y < mode_.height) put(int(x), int(y), c, cost);
+  }
+  touched(cost);
+  return cost;
+}
+
+void Framebuffer::traceArc(std::int64_t rx, std::int64_t ry, double from, double to) {
+  // Which outline points an arc takes depends on its size and angles alone:
+  // the woods' crowns are the same arc hundreds of times over.
+  if (arcTraced_ && rx == arcRx_ && ry == arcRy_ && from == arcFrom_ && to == arcTo_) return;
+  arcTraced_ = true;
+  arcRx_ = rx;
+  arcRy_ = ry;
+  arcFrom_ = from;
+  arcTo_ = to;
+  arc_.clear();
   // A small allowance so that points exactly at an end angle are not lost to rounding.
   constexpr double kSlack = 1e-9;
   auto within = [&](double angle) {
@@ -444,27 +465,21 @@ DrawCost Framebuffer::drawArc(int cx, int cy, double radius, int colour, double 
     return angle >= from - kSlack || angle <= to + kSlack;  // through angle 0
   };
   traceQuadrant(rx, ry);
-  const int c = clampColour(colour);
-  auto plot = [&](int ox, int oy) {  // oy positive downwards
+  auto take = [&](int ox, int oy) {  // oy positive downwards
     const double up = ry > 0 ? static_cast<double>(-oy) / static_cast<double>(ry) : 0.0;
     const double across = rx > 0 ? static_cast<double>(ox) / static_cast<double>(rx) : 0.0;
     double angle = std::atan2(up, across);
     if (angle < 0) angle += kTwoPi;
-    if (!within(angle)) return;
-    const std::int64_t x = static_cast<std::int64_t>(cx) + ox,
-                       y = static_cast<std::int64_t>(cy) + oy;
-    if (x >= 0 && y >= 0 && x < mode_.width && y < mode_.height) put(int(x), int(y), c, cost);
+    if (within(angle)) arc_.push_back({ox, oy});
   };
   for (const Point& p : quadrant_) {
-    plot(p.x, -p.y);
-    if (p.x != 0) plot(-p.x, -p.y);
+    take(p.x, -p.y);
+    if (p.x != 0) take(-p.x, -p.y);
     if (p.y != 0) {
-      plot(p.x, p.y);
-      if (p.x != 0) plot(-p.x, p.y);
+      take(p.x, p.y);
+      if (p.x != 0) take(-p.x, p.y);
     }
   }
-  touched(cost);
-  return cost;
 }
 
 std::uint16_t Framebuffer::nextFillMark() {

@@ -125,6 +125,8 @@ class Framebuffer {
   // Fills quadrant_ with the outline's first-quadrant offsets (y up), from (0, ry) to (rx, 0),
   // 4-connected.
   void traceQuadrant(std::int64_t rx, std::int64_t ry);
+  // Fills arc_ with the outline's offsets (y down) whose angle lies from `from` to `to`.
+  void traceArc(std::int64_t rx, std::int64_t ry, double from, double to);
   // Writes the traced outline around (cx, cy) where all of it is on the screen.
   void drawWholeOutline(int cx, int cy, std::uint8_t colour, DrawCost& cost);
   // A fresh flood-fill mark, so the marks never need clearing between fills.
@@ -145,6 +147,10 @@ class Framebuffer {
   std::vector<FillSpan> fillStack_;
   std::vector<Point> quadrant_;
   std::int64_t quadrantRx_ = 0, quadrantRy_ = 0;  // the radii quadrant_ was traced for
+  std::vector<Point> arc_;
+  bool arcTraced_ = false;  // and then for these radii and angles:
+  std::int64_t arcRx_ = 0, arcRy_ = 0;
+  double arcFrom_ = 0, arcTo_ = 0;
 };
 
 }  // namespace grendara
