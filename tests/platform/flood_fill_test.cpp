@@ -4,6 +4,7 @@
 // and count the very same pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,9 +23,9 @@ long plainFill(std::vector<std::uint8_t>& px, int w, int h, int x, int y, int fi
   if (x < 0 || y < 0 || x >= w || y >= h) return 0;
   auto at = [&](int px_, int py_) { return static_cast<std::size_t>(py_) * w + px_; };
   if (px[at(x, y)] == border) return 0;
-  std::vector<bool> seen(px.size(), false);
+  std::vector<std::uint8_t> seen(px.size(), 0);
   std::vector<std::pair<int, int>> stack = {{x, y}};
-  seen[at(x, y)] = true;
+  seen[at(x, y)] = 1;
   long written = 0;
   while (!stack.empty()) {
     const auto [cx, cy] = stack.back();
@@ -36,7 +37,7 @@ long plainFill(std::vector<std::uint8_t>& px, int w, int h, int x, int y, int fi
       const int nx = cx + s[0], ny = cy + s[1];
       if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
       if (seen[at(nx, ny)] || px[at(nx, ny)] == border) continue;
-      seen[at(nx, ny)] = true;
+      seen[at(nx, ny)] = 1;
       stack.push_back({nx, ny});
     }
   }
@@ -183,11 +184,12 @@ TEST(FloodFill, RunByRunFillsExactlyWhatAPixelByPixelFillDoes) {
   // colour than its border; and one whose colour is already in the region.
   const Colours colours[] = {{kWall, kWall}, {1, kWall}, {4, kWall}, {kWall, 4}};
   for (const Shape& shape : shapes()) {
+    Framebuffer drawn;
+    drawn.setMode(*screenModeByNumber(shape.mode));
+    shape.draw(drawn);
     for (const auto& [x, y] : shape.seeds) {
       for (const Colours& c : colours) {
-        Framebuffer fb;
-        fb.setMode(*screenModeByNumber(shape.mode));
-        shape.draw(fb);
+        Framebuffer fb = drawn;
         std::vector<std::uint8_t> expected = fb.pixels();
         const long expectedCount =
             plainFill(expected, fb.width(), fb.height(), x, y, c.fill, c.border);
@@ -196,14 +198,12 @@ TEST(FloodFill, RunByRunFillsExactlyWhatAPixelByPixelFillDoes) {
                      std::to_string(y) + ", fill " + std::to_string(c.fill) + " up to " +
                      std::to_string(c.border));
         EXPECT_EQ(cost.pixels, expectedCount);
-        ASSERT_EQ(fb.pixels().size(), expected.size());
-        long differing = 0, firstAt = -1;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-          if (fb.pixels()[i] == expected[i]) continue;
-          if (differing++ == 0) firstAt = static_cast<long>(i);
-        }
-        EXPECT_EQ(differing, 0) << "first at " << firstAt % fb.width() << ","
-                                << firstAt / fb.width();
+        if (fb.pixels() == expected) continue;
+        const auto [mine, theirs] =
+            std::mismatch(fb.pixels().begin(), fb.pixels().end(), expected.begin());
+        const long at = mine - fb.pixels().begin();
+        ADD_FAILURE() << "first difference at " << at % fb.width() << "," << at / fb.width() << ": "
+                      << int{*mine} << " where the plain fill left " << int{*theirs};
       }
     }
   }
