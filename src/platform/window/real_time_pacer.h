@@ -69,13 +69,23 @@ class FrameSchedule {
   bool due(std::int64_t now) const { return pending_ && now >= at_; }
   // Microseconds until the waiting change is due; 0 when due or none waits.
   std::int64_t untilDue(std::int64_t now) const;
-  void presented() { pending_ = false; }
+  // Nothing can change the picture before its tick (the game waits for a
+  // key): the waiting change is due at once, unless a frame went out in this
+  // tick already.
+  void bringForward(std::int64_t now);
+  void presented() {
+    pending_ = false;
+    shownAt_ = at_;
+  }
   void setInterval(std::int64_t interval) { interval_ = interval; }
 
  private:
   std::int64_t interval_;
   bool pending_ = false;
   std::int64_t at_ = 0;
+  std::int64_t shownAt_ = INT64_MIN / 2;  // when the last frame was due
+
+  std::int64_t tickOf(std::int64_t time) const;
 };
 
 }  // namespace grendara

@@ -113,6 +113,9 @@ class WindowBackend final : public Backend {
     long passed = 0;
     try {
       service(screen, now);
+      // The turn's picture is drawn: it goes out now rather than at the next tick.
+      frames_.bringForward(now);
+      presentIfDue(screen, now);
       for (;;) {
         // Polls whose moment has passed found nothing: a key would still be waiting.
         passed = pacer_.pollsDue(game, now, most, every);

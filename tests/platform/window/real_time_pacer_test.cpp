@@ -147,5 +147,29 @@ TEST(FrameSchedule, ShowsAtMostOneFramePerTick) {
   EXPECT_TRUE(frames.due(128000));
 }
 
+TEST(FrameSchedule, AChangeBroughtForwardGoesOutAtOnceButStillOneFrameATick) {
+  FrameSchedule frames(16000);  // ticks at ..., 96000, 112000, 128000, ...
+  frames.bringForward(100000);  // nothing waits: nothing to show
+  EXPECT_FALSE(frames.due(100000));
+  frames.changed(100500);
+  frames.bringForward(101000);  // the game waits for a key: out now, not at 112000
+  EXPECT_TRUE(frames.due(101000));
+  frames.presented();
+  // The next change in the same tick waits for the next one, brought forward or not.
+  frames.changed(106000);
+  frames.bringForward(106000);
+  EXPECT_FALSE(frames.due(111999));
+  EXPECT_TRUE(frames.due(112000));
+  frames.presented();  // the frame of tick 112000
+  frames.changed(120000);
+  frames.bringForward(120000);
+  EXPECT_FALSE(frames.due(127999)) << "tick 112000 has had its frame";
+  EXPECT_TRUE(frames.due(128000));
+  frames.presented();  // the frame of tick 128000
+  frames.changed(150000);
+  frames.bringForward(150000);  // a later tick: out now, not at 160000
+  EXPECT_TRUE(frames.due(150000));
+}
+
 }  // namespace
 }  // namespace grendara
