@@ -71,8 +71,18 @@ void plantedBombs(Game& game) {
 
 void waitForKey(Game& game) {
   GameState& s = game.state;
+  Platform& p = game.platform;
   for (;;) {
-    s.key = game.platform.pollKey();
+    // The polls sure to find nothing before the count runs out go by in one
+    // step, each counted as the loop below would count it.
+    if (s.autoKillMode == 0 && s.waitCount < kKeyWaitPolls) {
+      const long empty = p.countEmptyPolls(kKeyWaitPolls - static_cast<long>(s.waitCount));
+      if (empty > 0) {
+        s.key.clear();
+        s.waitCount += static_cast<float>(empty);
+      }
+    }
+    s.key = p.pollKey();
     if (s.autoKillMode != 0) break;
     if (s.waitCount == kKeyWaitPolls) break;
     if (!s.key.empty()) break;

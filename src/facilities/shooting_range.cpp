@@ -77,6 +77,9 @@ std::string waitForRangeKey(Platform& p, int distance) {
   const int limit = range::waitLimit(distance);
   float rangeWait = 0;
   for (;;) {
+    // The polls sure to find nothing before the wait runs out go by at once.
+    if (rangeWait < static_cast<float>(limit))
+      rangeWait += static_cast<float>(p.countEmptyPolls(limit - static_cast<long>(rangeWait)));
     std::string rangeKey = p.pollKey();
     if (!rangeKey.empty() || !(rangeWait < static_cast<float>(limit))) return rangeKey;
     rangeWait += 1;

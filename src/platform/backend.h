@@ -42,6 +42,18 @@ class Backend {
   virtual bool hasKeyboard() const = 0;
   // The next key from the real keyboard's buffer, without waiting; empty when none.
   virtual std::string takeKey(GameClock& clock, const Framebuffer& screen) = 0;
+  // The game is about to poll the real keyboard up to `most` times, one poll
+  // each `every` microseconds of game time from the clock's present time on.
+  // Waits in real time while the polls' moments pass with no key pressed, and
+  // tells how many passed so: all of them, or those before a key came or the
+  // run was asked to end. The platform then moves the clock on by them.
+  virtual long emptyPolls(GameClock& clock, const Framebuffer& screen, long most, double every) {
+    (void)clock;
+    (void)screen;
+    (void)most;
+    (void)every;
+    return 0;
+  }
   // Waits for the next real key at a prompt. The platform passes the wait on
   // the game clock as real time, to the microsecond the backend tells.
   virtual TypedKey waitKey(const Framebuffer& screen) = 0;

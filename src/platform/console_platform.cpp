@@ -2,6 +2,7 @@
 // console, the game clock and a backend. Every service pays its game time here.
 #include "platform/console_platform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -165,6 +166,29 @@ std::string ConsolePlatform::pollKey() {
   std::string key = nextPolledKey();
   if (recorder_) recorder_->polled(key);
   return key;
+}
+
+long ConsolePlatform::countEmptyPolls(long most) {
+  if (most <= 0) return 0;
+  if (script_) {
+    // A run of empty polls under way in the script: the very game time and
+    // recording of as many pollKey calls, with the end request looked at first.
+    endIfRequested();
+    const long empty = script_->takeEmptyPolls(most);
+    if (empty == 0) return 0;
+    clock_.advanceRepeated(pacing_.keyPoll, empty);
+    backend_.clockAdvanced(clock_, screen_);
+    if (recorder_) recorder_->polledEmpty(empty);
+    return empty;
+  }
+  if (!backend_.hasKeyboard()) return 0;  // the next poll ends the run
+  endIfRequested();
+  // The real keyboard: the backend has waited out these polls' moments already.
+  const long empty =
+      std::clamp(backend_.emptyPolls(clock_, screen_, most, pacing_.keyPoll), 0L, most);
+  clock_.advanceRepeated(pacing_.keyPoll, empty);
+  if (recorder_) recorder_->polledEmpty(empty);
+  return empty;
 }
 
 std::string ConsolePlatform::nextPolledKey() {

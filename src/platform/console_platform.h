@@ -52,6 +52,7 @@ class ConsolePlatform final : public Platform {
   void hideFrame() override;
 
   std::string pollKey() override;
+  long countEmptyPolls(long most) override;
   std::string promptLine(std::string_view prompt) override;
   Int16 promptNumber(std::string_view prompt) override;
 

@@ -140,6 +140,27 @@ double foldAngle(double a) {
   return a;
 }
 
+// The eight pixels of one row of a glyph, in memory order: 0xFF under each set
+// bit, most significant bit first (leftmost).
+constexpr std::array<std::uint64_t, 256> buildGlyphRowMasks() {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::uint64_t mask = 0;
+    for (int c = 0; c < 8; ++c) {
+      if (!((bits >> (7 - c)) & 1u)) continue;
+      const int byte = std::endian::native == std::endian::little ? c : 7 - c;
+      mask |= std::uint64_t{0xFF} << (8 * byte);
+    }
+    masks[bits] = mask;
+  }
+  return masks;
+}
+
+std::uint64_t glyphRowMask(std::uint8_t bits) {
+  static constexpr std::array<std::uint64_t, 256> kMasks = buildGlyphRowMasks();
+  return kMasks[bits];
+}
+
 }  // namespace
 
 std::optional<ScreenMode> screenModeByNumber(int number) {
@@ -171,8 +192,6 @@ void Framebuffer::setMode(const ScreenMode& mode) {
   const std::size_t n = static_cast<std::size_t>(std::max(0, mode.width)) *
                         static_cast<std::size_t>(std::max(0, mode.height));
   pixels_.assign(n, 0);
-  fillMarks_.assign(n, 0);
-  fillMark_ = 0;
   background_ = clampColour(background_);
   lastX_ = mode.width / 2;
   lastY_ = mode.height / 2;
@@ -190,9 +209,15 @@ Rgb Framebuffer::displayColour(int index) const {
 }
 
 std::vector<std::uint8_t> Framebuffer::toRgb() const {
+  std::vector<std::uint8_t> out;
+  toRgb(out);
+  return out;
+}
+
+void Framebuffer::toRgb(std::vector<std::uint8_t>& out) const {
   std::array<Rgb, 256> shown;
   for (int i = 0; i < 256; ++i) shown[i] = displayColour(i);
-  std::vector<std::uint8_t> out(pixels_.size() * 3);
+  out.resize(pixels_.size() * 3);
   std::uint8_t* o = out.data();
   for (std::uint8_t p : pixels_) {
     const Rgb& c = shown[p];
@@ -200,7 +225,6 @@ std::vector<std::uint8_t> Framebuffer::toRgb() const {
     *o++ = c.g;
     *o++ = c.b;
   }
-  return out;
 }
 
 void Framebuffer::clear() {
@@ -320,6 +344,10 @@ bool Framebuffer::ellipseRadii(double radius, std::int64_t& rx, std::int64_t& ry
 }
 
 void Framebuffer::traceQuadrant(std::int64_t rx, std::int64_t ry) {
+  // The blasts and splatters draw the same size again and again.
+  if (!quadrant_.empty() && rx == quadrantRx_ && ry == quadrantRy_) return;
+  quadrantRx_ = rx;
+  quadrantRy_ = ry;
   quadrant_.clear();
   // Where the curve steps diagonally the corner pixel is set too: the outline
   // is 4-connected, so the outlines of every radius nest into a solid disc
@@ -381,6 +409,12 @@ DrawCost Framebuffer::drawEllipse(int cx, int cy, double radius, int colour) {
   if (!ellipseRadii(radius, rx, ry)) return cost;
   traceQuadrant(rx, ry);
   const int c = clampColour(colour);
+  if (cx - rx >= 0 && cx + rx < mode_.width && cy - ry >= 0 && cy + ry < mode_.height) {
+    // All of it on the screen, as nearly every outline the game draws.
+    drawWholeOutline(cx, cy, static_cast<std::uint8_t>(c), cost);
+    touched(cost);
+    return cost;
+  }
   auto plot = [&](std::int64_t x, std::int64_t y) {
     if (x >= 0 && y >= 0 && x < mode_.width && y < mode_.height) put(int(x), int(y), c, cost);
   };
@@ -397,6 +431,31 @@ DrawCost Framebuffer::drawEllipse(int cx, int cy, double radius, int colour) {
   }
   touched(cost);
   return cost;
+}
+
+void Framebuffer::drawWholeOutline(int cx, int cy, std::uint8_t colour, DrawCost& cost) {
+  const std::size_t w = static_cast<std::size_t>(mode_.width);
+  std::uint8_t* centre = pixels_.data() + static_cast<std::size_t>(cy) * w + cx;
+  long written = 0;
+  for (const Point& p : quadrant_) {
+    const std::ptrdiff_t across = p.x, down = static_cast<std::ptrdiff_t>(p.y) * mode_.width;
+    // Points on the axes are shared by two quadrants and written once.
+    centre[across - down] = colour;
+    ++written;
+    if (p.x != 0) {
+      centre[-across - down] = colour;
+      ++written;
+    }
+    if (p.y != 0) {
+      centre[across + down] = colour;
+      ++written;
+      if (p.x != 0) {
+        centre[-across + down] = colour;
+        ++written;
+      }
+    }
+  }
+  cost.pixels += written;
 }
 
 DrawCost Framebuffer::drawArc(int cx, int cy, double radius, int colour, double start, double end) {
@@ -467,6 +526,110 @@ std::uint16_t Framebuffer::nextFillMark() {
   return fillMark_;
 }
 
+namespace {
+
+// The rows of pixels a fill walks, and what of them is still open to it: the
+// region's pixels not yet filled. Two kinds below: the game's own fills, whose
+// border is the fill colour, so a filled pixel closes by its colour alone; and
+// any other, which marks what it filled.
+struct BorderIsFill {
+  std::uint8_t* px;
+  std::uint8_t colour;
+
+  bool open(std::size_t i) const { return px[i] != colour; }
+  // The first pixel of [from, to) that is closed, or `to`.
+  std::size_t closedFrom(std::size_t from, std::size_t to) const {
+    const void* at = std::memchr(px + from, colour, to - from);
+    return at ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - px) : to;
+  }
+  // The first pixel of [from, to) that is open, or `to`: eight at a time.
+  std::size_t openFrom(std::size_t from, std::size_t to) const {
+    const std::uint64_t all = 0x0101010101010101ULL * colour;
+    while (to - from >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, px + from, 8);
+      if (const std::uint64_t other = word ^ all) {
+        const int bit = std::endian::native == std::endian::little ? std::countr_zero(other)
+                                                                   : std::countl_zero(other);
+        return from + static_cast<std::size_t>(bit / 8);
+      }
+      from += 8;
+    }
+    while (from < to && !open(from)) ++from;
+    return from;
+  }
+  void claim(std::size_t from, std::size_t to) const { std::memset(px + from, colour, to - from); }
+};
+
+struct MarkedFill {
+  std::uint8_t* px;
+  std::uint16_t* seen;
+  std::uint8_t fill, border;
+  std::uint16_t mark;
+
+  bool open(std::size_t i) const { return px[i] != border && seen[i] != mark; }
+  std::size_t closedFrom(std::size_t from, std::size_t to) const {
+    while (from < to && open(from)) ++from;
+    return from;
+  }
+  std::size_t openFrom(std::size_t from, std::size_t to) const {
+    while (from < to && !open(from)) ++from;
+    return from;
+  }
+  void claim(std::size_t from, std::size_t to) const {
+    std::memset(px + from, fill, to - from);
+    std::fill(seen + from, seen + to, mark);
+  }
+};
+
+// The scanline fill: each open run is found and filled whole, and the rows
+// beside it are looked at only where it reaches past the run it came from.
+template <class Region>
+long scanlineFill(const Region& region, int w, int h, int x, int y, std::vector<FillSpan>& stack) {
+  long written = 0;
+  stack.clear();
+  stack.push_back({x, x, y, 1});
+  stack.push_back({x, x, y - 1, -1});
+  while (!stack.empty()) {
+    const FillSpan s = stack.back();
+    stack.pop_back();
+    if (s.y < 0 || s.y >= h) continue;
+    const std::size_t row = static_cast<std::size_t>(s.y) * static_cast<std::size_t>(w);
+    int x1 = s.x1;
+    int left = x1;
+    if (region.open(row + static_cast<std::size_t>(x1))) {
+      while (left > 0 && region.open(row + static_cast<std::size_t>(left) - 1)) --left;
+      if (left < x1) {
+        region.claim(row + static_cast<std::size_t>(left), row + static_cast<std::size_t>(x1));
+        written += x1 - left;
+        // Leaking out past the start of the span it came from: back the other way too.
+        stack.push_back({left, x1 - 1, s.y - s.dy, -s.dy});
+      }
+    }
+    while (x1 <= s.x2) {
+      const int end = static_cast<int>(
+          region.closedFrom(row + static_cast<std::size_t>(x1), row + static_cast<std::size_t>(w)) -
+          row);
+      if (end > x1) {
+        region.claim(row + static_cast<std::size_t>(x1), row + static_cast<std::size_t>(end));
+        written += end - x1;
+      }
+      if (end > left) stack.push_back({left, end - 1, s.y + s.dy, s.dy});
+      if (end - 1 > s.x2) stack.push_back({s.x2 + 1, end - 1, s.y - s.dy, -s.dy});
+      // The next open run within the span, if any.
+      x1 = end + 1;
+      if (x1 < s.x2)
+        x1 = static_cast<int>(region.openFrom(row + static_cast<std::size_t>(x1),
+                                              row + static_cast<std::size_t>(s.x2)) -
+                              row);
+      left = x1;
+    }
+  }
+  return written;
+}
+
+}  // namespace
+
 DrawCost Framebuffer::floodFill(int x, int y, int fill, int border) {
   DrawCost cost;
   lastX_ = x;
@@ -477,42 +640,15 @@ DrawCost Framebuffer::floodFill(int x, int y, int fill, int border) {
   const std::uint8_t bc = static_cast<std::uint8_t>(clampColour(border));
   std::uint8_t* px = pixels_.data();
   if (px[static_cast<std::size_t>(y) * w + x] == bc) return cost;
-  const std::uint16_t mark = nextFillMark();
-  std::uint16_t* seen = fillMarks_.data();
-  // Pixels already in the fill colour still belong to the region, so the marks,
-  // not the colour, tell which pixels are done.
-  auto open = [&](std::size_t i) { return px[i] != bc && seen[i] != mark; };
-
-  fillStack_.clear();
-  fillStack_.push_back({x, y});
-  long written = 0;
-  while (!fillStack_.empty()) {
-    const Point s = fillStack_.back();
-    fillStack_.pop_back();
-    const std::size_t row = static_cast<std::size_t>(s.y) * w;
-    if (!open(row + s.x)) continue;  // an older seed reached it first
-    int l = s.x, r = s.x;
-    while (l > 0 && open(row + l - 1)) --l;
-    while (r < w - 1 && open(row + r + 1)) ++r;
-    std::memset(px + row + l, fc, static_cast<std::size_t>(r - l + 1));
-    std::fill(seen + row + l, seen + row + r + 1, mark);
-    written += r - l + 1;
-    // One seed per open run on the rows above and below the span.
-    for (int ny = s.y - 1; ny <= s.y + 1; ny += 2) {
-      if (ny < 0 || ny >= h) continue;
-      const std::size_t nrow = static_cast<std::size_t>(ny) * w;
-      bool inRun = false;
-      for (int i = l; i <= r; ++i) {
-        if (open(nrow + i)) {
-          if (!inRun) fillStack_.push_back({i, ny});
-          inRun = true;
-        } else {
-          inRun = false;
-        }
-      }
-    }
+  if (fc == bc) {
+    cost.pixels = scanlineFill(BorderIsFill{px, bc}, w, h, x, y, fillStack_);
+  } else {
+    // Pixels already in the fill colour still belong to the region, so the
+    // marks, not the colour, tell which pixels are done.
+    const std::uint16_t mark = nextFillMark();
+    cost.pixels =
+        scanlineFill(MarkedFill{px, fillMarks_.data(), fc, bc, mark}, w, h, x, y, fillStack_);
   }
-  cost.pixels = written;
   touched(cost);
   return cost;
 }
@@ -683,6 +819,18 @@ void Framebuffer::drawGlyph(int x, int y, int cellWidth, int cellHeight,
   DrawCost cost;
   const std::uint8_t fg = static_cast<std::uint8_t>(clampColour(foreground));
   const int w = mode_.width, h = mode_.height;
+  // Every cell of the game's text is eight pixels wide and whole on the
+  // screen: a row of the glyph is one byte, written as eight pixels at once.
+  if (cellWidth == 8 && bytesPerRow == 1 && x >= 0 && y >= 0 && x <= w - 8 && cellHeight <= h - y &&
+      cellHeight >= 0 && rows.size() >= static_cast<std::size_t>(cellHeight)) {
+    const std::uint64_t colour = 0x0101010101010101ULL * fg;
+    for (int r = 0; r < cellHeight; ++r) {
+      const std::uint64_t row = glyphRowMask(rows[static_cast<std::size_t>(r)]) & colour;
+      std::memcpy(pixels_.data() + static_cast<std::size_t>(y + r) * w + x, &row, 8);
+    }
+    if (cellHeight > 0) ++version_;
+    return;
+  }
   const int c0 = std::max(0, -x),
             c1 = static_cast<int>(std::min<long long>(cellWidth, 1LL * w - x));
   const int r0 = std::max(0, -y),

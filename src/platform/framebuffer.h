@@ -36,6 +36,12 @@ struct DrawCost {
   long pixels = 0;  // pixels written (on screen)
 };
 
+// A span a flood fill has still to look at: [x1, x2] of row y, reached from
+// row y - dy, whose own pixels there it was filled from.
+struct FillSpan {
+  int x1, x2, y, dy;
+};
+
 class Framebuffer {
  public:
   Framebuffer();  // starts in mode 8
@@ -60,6 +66,8 @@ class Framebuffer {
   Rgb displayColour(int index) const;
   // The displayed picture as RGB triples, row by row.
   std::vector<std::uint8_t> toRgb() const;
+  // The same into `out`, which keeps its memory from one picture to the next.
+  void toRgb(std::vector<std::uint8_t>& out) const;
 
   // Bumped by every change of pixels or background: a backend presents when it moved.
   std::uint64_t version() const { return version_; }
@@ -126,6 +134,8 @@ class Framebuffer {
   // Fills arcPoints_ with the offsets from the centre (y down) of the outline's points that
   // lie on the arc, in drawing order.
   void keepArcPoints(const ArcShape& shape);
+  // Writes the traced outline around (cx, cy) where all of it is on the screen.
+  void drawWholeOutline(int cx, int cy, std::uint8_t colour, DrawCost& cost);
   // A fresh flood-fill mark, so the marks never need clearing between fills.
   std::uint16_t nextFillMark();
 
@@ -141,8 +151,9 @@ class Framebuffer {
   // Reused between calls so the hot primitives do not allocate.
   std::vector<std::uint16_t> fillMarks_;
   std::uint16_t fillMark_ = 0;
-  std::vector<Point> fillStack_;
+  std::vector<FillSpan> fillStack_;
   std::vector<Point> quadrant_;
+  std::int64_t quadrantRx_ = 0, quadrantRy_ = 0;  // the radii quadrant_ was traced for
   // The last arc's shape and its points, for the next arc of the same shape.
   std::optional<ArcShape> arcShape_;
   std::vector<Point> arcPoints_;

@@ -5,12 +5,18 @@
 
 namespace grendara {
 
-void GameClock::advance(double micros) {
-  if (micros <= 0) return;
-  fraction_ += micros;
-  const double whole = std::floor(fraction_);
-  micros_ += static_cast<std::int64_t>(whole);
-  fraction_ -= whole;
+void GameClock::advanceRepeated(double micros, long times) {
+  if (!(micros > 0)) return;
+  for (; times > 0; --times) {
+    const double before = fraction_;
+    const std::int64_t whole = step(micros);
+    // Once an advance leaves the remainder as it found it, every further one
+    // adds the same whole microseconds and leaves it so again.
+    if (fraction_ == before) {
+      micros_ += whole * (times - 1);
+      return;
+    }
+  }
 }
 
 std::int64_t GameClock::tickOfDay() const {

@@ -16,8 +16,15 @@ class GameClock {
 
   // Game time since the start, in microseconds.
   std::int64_t micros() const { return micros_; }
-  void advance(double micros);
+  void advance(double micros) {
+    if (micros > 0) step(micros);
+  }
+  // The same as `times` advances by `micros`, to the last bit: a turn's
+  // thousands of keyboard polls at once.
+  void advanceRepeated(double micros, long times);
   void setStart(double timeOfDay) { start_ = timeOfDay; }
+  // The same start, time and remainder, to the last bit.
+  bool operator==(const GameClock&) const = default;
 
   // Seconds since midnight at the last timer tick, wrapping at midnight.
   float secondsOfDay() const;
@@ -25,6 +32,16 @@ class GameClock {
   std::int64_t tickOfDay() const;
 
  private:
+  // One advance; the whole microseconds it added.
+  std::int64_t step(double micros) {
+    fraction_ += micros;
+    // The remainder is never negative, so the cut is the floor.
+    const auto whole = static_cast<std::int64_t>(fraction_);
+    micros_ += whole;
+    fraction_ -= static_cast<double>(whole);
+    return whole;
+  }
+
   double start_;
   std::int64_t micros_ = 0;
   double fraction_ = 0;  // sub-microsecond remainder of the advances

@@ -40,6 +40,10 @@ class KeyRecorder {
   std::string start(const ScriptStart& start);
   // One poll during play and what it found: a key, or the empty text.
   void polled(std::string_view key);
+  // `count` polls in a row that found nothing.
+  void polledEmpty(long count) {
+    if (count > 0) polls_ += count;
+  }
   // One key typed at a prompt.
   void typed(std::string_view key);
   // Game time passing outside the polls: at a prompt, or a script's pause.

@@ -103,6 +103,14 @@ class KeyScriptReader {
   // The next key typed at a prompt: empty polls are skipped; nullopt when used up.
   template <class PassTime>
   std::optional<std::string> nextTyped(PassTime&& passTime);
+  // Up to `most` polls at once from a run of empty polls already begun by
+  // `poll`: as many empty texts, no further step read.
+  long takeEmptyPolls(long most) {
+    if (most <= 0) return 0;
+    const long taken = pendingEmpty_ < most ? pendingEmpty_ : most;
+    pendingEmpty_ -= taken;
+    return taken;
+  }
 
   bool exhausted() const;
 

@@ -64,6 +64,14 @@ class Platform {
   // ---- keyboard ----
   // The next key as a one-character text, empty when none is waiting; never waits.
   virtual std::string pollKey() = 0;
+  // Of the next `most` polls, makes those sure to find nothing at once, each
+  // as a pollKey that found nothing, and tells how many. It stops before a
+  // poll that may find a key or end the run: a loop of polls can then go on
+  // from the next pollKey as if it had made every one of them itself.
+  virtual long countEmptyPolls(long most) {
+    (void)most;
+    return 0;  // nothing is sure: every poll goes through pollKey
+  }
   // Prints the prompt, echoes the typed line, ends at Enter.
   virtual std::string promptLine(std::string_view prompt) = 0;
   // The same, read as a 16-bit number; "Redo from start" until one fits.

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/program_start.h"
 #include "core/sight.h"
+#include "platform/headless_backend.h"
 #include "support/screen_text.h"
 #include "support/test_platform.h"
 
@@ -169,6 +172,50 @@ TEST_F(TurnTest, TheKeyWaitEndsAfter5001EmptyPollsOrAtTheFirstKey) {
     EXPECT_EQ(s.waitCount, 0) << c.keys;
     EXPECT_NEAR(static_cast<double>(t.platform.clock().micros() - before), c.micros, 1) << c.keys;
   }
+}
+
+TEST_F(TurnTest, ARunEndingInTheKeyWaitLeavesTheEmptyPollsCountedSoFar) {
+  // The state written as the run ends shows how far the wait had got.
+  struct Case {
+    const char* keys;
+    float count;
+    const char* key;  // the last poll's, or the last turn's key when none was made
+  } cases[] = {
+      {"\\p{40}", 40, ""},
+      {"\\p{4999}", 4999, ""},
+      {"", 0, "6"},
+      {"\\t{1}", 0, "6"},
+  };
+  for (const Case& c : cases) {
+    t.keys(c.keys);
+    s.key = "6";
+    EXPECT_THROW(waitForKey(t.game), ProgramEnd) << c.keys;
+    EXPECT_EQ(s.waitCount, c.count) << c.keys;
+    EXPECT_EQ(s.key, c.key) << c.keys;
+    s.waitCount = 0;
+  }
+}
+
+// A keyboard on which 40 polls pass with nothing pressed, and then the
+// window is closed.
+class ClosingKeyboard final : public HeadlessBackend {
+ public:
+  bool hasKeyboard() const override { return true; }
+  long emptyPolls(GameClock&, const Framebuffer&, long most, double) override {
+    return std::min(most, 40L);
+  }
+  std::string takeKey(GameClock&, const Framebuffer&) override { throw ProgramEnd{0}; }
+};
+
+TEST(KeyWait, AWindowClosedWhilePollsPassLeavesThemCounted) {
+  ClosingKeyboard keyboard;
+  ConsolePlatform platform(keyboard, testFonts(), kPacing);
+  Game game(platform);
+  game.state.key = "6";
+  EXPECT_THROW(waitForKey(game), ProgramEnd);
+  EXPECT_EQ(game.state.waitCount, 40);
+  EXPECT_EQ(game.state.key, "") << "the polls that passed found nothing";
+  EXPECT_EQ(platform.clock().micros(), 40 * 50 + 50) << "and the poll the window closed in";
 }
 
 TEST(NewGame, SetsItsValuesAndLeavesTheRestAsTheyWere) {

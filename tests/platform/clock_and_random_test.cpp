@@ -34,6 +34,26 @@ TEST(GameClock, SmallAdvancesAddUp) {
   EXPECT_EQ(clock.micros(), 500);
 }
 
+TEST(GameClock, ARepeatedAdvanceIsExactlyThatManyAdvances) {
+  // A turn's polls are counted at once; the clock must end where as many
+  // single advances leave it, remainder and all, at every --speed.
+  const double steps[] = {50, 50 * 100.0 / 300, 50 * 100.0 / 7, 0.5, 0.2, 1e-7, 12345.678};
+  const double starts[] = {0, 0.3, 0.2 * 7, 1 - 1e-12};
+  for (double step : steps) {
+    for (double start : starts) {
+      for (long times : {0L, 1L, 2L, 3L, 5001L}) {
+        GameClock once(36000), oneByOne(36000);
+        once.advance(start);
+        oneByOne.advance(start);
+        once.advanceRepeated(step, times);
+        for (long i = 0; i < times; ++i) oneByOne.advance(step);
+        EXPECT_TRUE(once == oneByOne) << step << " x " << times << " from " << start;
+        EXPECT_EQ(once.micros(), oneByOne.micros()) << step << " x " << times << " from " << start;
+      }
+    }
+  }
+}
+
 TEST(RollDie, StaysWithinOneToN) {
   testing::TestGame t;
   for (int n : {1, 2, 4, 25, 640}) {

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/run_game.h"
 #include "support/screen_text.h"
@@ -19,6 +22,7 @@ namespace {
 using testing::testFonts;
 using testing::TestGame;
 using testing::textAt;
+using testing::WatchingBackend;
 
 TEST(PromptLine, EchoesTheLineAndTakesBackspace) {
   TestGame t;
@@ -93,6 +97,81 @@ TEST(PollKey, EachPollCostsFiftyMicrosecondsOfGameTime) {
   const auto before = t.platform.clock().micros();
   for (int i = 0; i < 5001; ++i) t.platform.pollKey();
   EXPECT_NEAR(static_cast<double>(t.platform.clock().micros() - before), 250050, 1);
+}
+
+// A wait for a key as the game's turn keeps one: a count of empty polls up
+// to a limit, the key of the last poll. Where the run ends, what it left.
+struct Wait {
+  float count = 0;
+  std::string key;
+  bool operator==(const Wait&) const = default;
+};
+
+// What waits left behind: each finished wait and the clock after it, the
+// unfinished one where the run ended, and the recording.
+struct WaitRun {
+  std::vector<std::pair<Wait, std::int64_t>> waits;
+  Wait unfinished;
+  std::string recording;
+  GameClock clock;
+  bool operator==(const WaitRun&) const = default;
+};
+
+// Waits of up to `limit` counted polls, one after another until the script
+// is used up; `skip` lets the platform count the sure empty polls at once.
+WaitRun waitUntilTheEnd(std::string_view keys, int speed, long limit, bool skip) {
+  WatchingBackend backend;
+  ConsolePlatform platform(backend, testFonts(), scaledPacing(speed));
+  WaitRun run;
+  std::ostringstream warnings;
+  KeyRecorder recorder(
+      [&run](std::string_view text) {
+        run.recording += text;
+        return std::string();
+      },
+      "test", warnings);
+  platform.setRecorder(&recorder);
+  platform.setKeyScript(testing::script(keys));
+  try {
+    for (;;) {
+      Wait& w = run.unfinished;
+      for (;;) {
+        if (skip && w.count < static_cast<float>(limit)) {
+          const long empty = platform.countEmptyPolls(limit - static_cast<long>(w.count));
+          if (empty > 0) {
+            w.key.clear();
+            w.count += static_cast<float>(empty);
+          }
+        }
+        w.key = platform.pollKey();
+        if (w.count == static_cast<float>(limit) || !w.key.empty()) break;
+        w.count += 1;
+      }
+      run.waits.emplace_back(w, platform.clock().micros());
+      w = {};
+    }
+  } catch (const ProgramEnd&) {
+  }
+  recorder.finish();
+  run.clock = platform.clock();
+  return run;
+}
+
+TEST(CountEmptyPolls, LeavesEveryWaitAsPollingOneByOneDoes) {
+  const char* scripts[] = {
+      "\\i", "\\p{3}a\\p{2}b",           "ab",     "\\p{10}\\t{0.5}\\p{10}x\\i",
+      "",    "\\p{12345}y\\t{0.000001}", "\\p{40}"};
+  for (const char* keys : scripts) {
+    for (long limit : {0L, 1L, 6L, 5000L}) {
+      for (int speed : {100, 300, 7}) {
+        const WaitRun counted = waitUntilTheEnd(keys, speed, limit, true);
+        const WaitRun oneByOne = waitUntilTheEnd(keys, speed, limit, false);
+        EXPECT_TRUE(counted == oneByOne) << keys << " limit " << limit << " speed " << speed;
+        EXPECT_EQ(counted.unfinished.count, oneByOne.unfinished.count) << keys << " " << limit;
+        EXPECT_EQ(counted.recording, oneByOne.recording) << keys << " limit " << limit;
+      }
+    }
+  }
 }
 
 TEST(Colours, TheBackgroundShowsInEveryBlackPixelAtOnce) {

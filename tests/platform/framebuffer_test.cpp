@@ -550,6 +550,38 @@ TEST(FramebufferArc, IsPartOfTheFullOutline) {
   }
 }
 
+TEST(FramebufferOutlines, EachDrawsAsOnAFreshScreenWhateverWasDrawnBefore) {
+  // Outlines of one size and arcs of one size and angles are worked out once
+  // and reused: a mix of them, in any order, must each come out as alone.
+  struct Shape {
+    int x, y;
+    double radius, from, to;  // from = to = -1: the whole outline
+  };
+  const Shape shapes[] = {
+      {320, 100, 80, 1.0, 2.0},   {100, 60, 80, 1.0, 2.0},  {320, 100, 80, 1.0, 1.5},
+      {320, 100, 80, 2.0, 1.0},   {5, 100, 20, -1, -1},     {320, 100, 20, -1, -1},
+      {639, 199, 20, -1, -1},     {320, 100, 20.4, -1, -1}, {320, 100, 80, 0.5, 2.0},
+      {320, 100, 80.4, 0.5, 2.0}, {320, 100, 81, 1.0, 2.0}, {320, 20, 80, 1.0, 2.0}};
+  auto draw = [](Framebuffer& fb, const Shape& s, int colour) {
+    return s.from < 0 ? fb.drawEllipse(s.x, s.y, s.radius, colour)
+                      : fb.drawArc(s.x, s.y, s.radius, colour, s.from, s.to);
+  };
+  Framebuffer mixed;
+  for (int mode : {8, 9, 8}) {
+    mixed.setMode(*screenModeByNumber(mode));  // the same radius is another height here
+    for (int round = 0; round < 2; ++round) {
+      for (const Shape& s : shapes) {
+        Framebuffer alone = inMode(mode);
+        const DrawCost expected = draw(alone, s, 9);
+        mixed.clear();
+        EXPECT_EQ(draw(mixed, s, 9).pixels, expected.pixels)
+            << s.x << "," << s.y << " " << s.radius;
+        EXPECT_TRUE(mixed.pixels() == alone.pixels()) << s.x << "," << s.y << " " << s.radius;
+      }
+    }
+  }
+}
+
 TEST(FramebufferArc, AnglesAreFoldedIntoOneTurn) {
   auto arcPixels = [](double from, double to) {
     Framebuffer fb;

@@ -10,6 +10,8 @@ constexpr double kFrequency = 800;
 constexpr double kSeconds = 0.2;
 constexpr std::int16_t kAmplitude = 6000;  // a fifth of full scale is loud enough
 constexpr Uint64 kSettleMillis = 1000;
+// A tone still queued then is looked at again this much later.
+constexpr Uint64 kRecheckMillis = 100;
 
 }  // namespace
 
@@ -46,7 +48,7 @@ void Beeper::beep() {
   // into seconds of beeping behind the game.
   if (SDL_GetQueuedAudioSize(device_) > bytes) return;
   SDL_QueueAudio(device_, tone_.data(), bytes);
-  lastBeep_ = SDL_GetTicks64();
+  settleAt_ = SDL_GetTicks64() + kSettleMillis;
   if (!playing_) {
     SDL_PauseAudioDevice(device_, 0);
     playing_ = true;
@@ -55,10 +57,20 @@ void Beeper::beep() {
 
 void Beeper::settle() {
   // The queue empties while the device still plays its last buffer: wait a while longer.
-  if (!playing_ || SDL_GetTicks64() - lastBeep_ < kSettleMillis) return;
-  if (SDL_GetQueuedAudioSize(device_) > 0) return;
+  const Uint64 now = SDL_GetTicks64();
+  if (!playing_ || now < settleAt_) return;
+  if (SDL_GetQueuedAudioSize(device_) > 0) {
+    settleAt_ = now + kRecheckMillis;
+    return;
+  }
   SDL_PauseAudioDevice(device_, 1);
   playing_ = false;
+}
+
+std::optional<std::int64_t> Beeper::untilSettle() const {
+  if (!playing_) return std::nullopt;
+  const Uint64 now = SDL_GetTicks64();
+  return now >= settleAt_ ? 0 : static_cast<std::int64_t>(settleAt_ - now) * 1000;
 }
 
 }  // namespace grendara

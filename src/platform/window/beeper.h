@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace grendara {
@@ -20,6 +21,8 @@ class Beeper {
   // Pauses the device once the tone has played, so an idle game does not keep
   // the sound system streaming silence.
   void settle();
+  // Microseconds until settle has something to do; nullopt while nothing plays.
+  std::optional<std::int64_t> untilSettle() const;
 
  private:
   void open();
@@ -27,7 +30,7 @@ class Beeper {
   bool tried_ = false;
   SDL_AudioDeviceID device_ = 0;
   bool playing_ = false;
-  Uint64 lastBeep_ = 0;  // SDL ticks
+  Uint64 settleAt_ = 0;  // SDL ticks: when settle looks at the device next
   std::vector<std::int16_t> tone_;
 };
 

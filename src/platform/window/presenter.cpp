@@ -101,7 +101,8 @@ void Presenter::present(const Framebuffer& screen) {
   const int width = screen.width(), height = screen.height();
   const bool whole = damaged_ || shown_.empty() || width != shownWidth_ || height != shownHeight_;
   if (!whole && screen.version() == shownVersion_) return;
-  std::vector<std::uint8_t> rgb = screen.toRgb();
+  std::vector<std::uint8_t>& rgb = next_;
+  screen.toRgb(rgb);
   Rect changed{0, 0, width, height};
   if (!whole) {
     changed = changedBox(shown_, rgb, width, height);
@@ -113,7 +114,7 @@ void Presenter::present(const Framebuffer& screen) {
     }
   }
   if (!canvas_->show({rgb, width, height, changed, whole})) return;
-  shown_ = std::move(rgb);
+  shown_.swap(next_);  // the old picture's memory takes the next one
   shownVersion_ = screen.version();
   shownWidth_ = width;
   shownHeight_ = height;

@@ -46,6 +46,7 @@ class Presenter {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Canvas> canvas_;
   std::vector<std::uint8_t> shown_;  // the picture on the display
+  std::vector<std::uint8_t> next_;   // the picture about to be shown
   std::uint64_t shownVersion_ = 0;
   int shownWidth_ = 0, shownHeight_ = 0;
   bool damaged_ = true;

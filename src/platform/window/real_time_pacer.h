@@ -9,8 +9,9 @@ namespace grendara {
 
 struct PacerSettings {
   // The game may run this far ahead of real time before the window sleeps, so
-  // it sleeps in chunks instead of after every keyboard poll.
-  std::int64_t slack = 5000;
+  // it sleeps in chunks instead of after every drawing call: about a frame of
+  // the display, as waking more often would show nothing more.
+  std::int64_t slack = 16000;
   // At most this much lag is made up by running without sleeps; beyond it the
   // lag is dropped, so a long stall is not followed by a burst.
   std::int64_t maxLag = 50000;
@@ -26,6 +27,10 @@ class RealTimePacer {
   // The real microseconds to sleep before game time `game` is due, or 0 while
   // the game is no more than the slack ahead. Drops lag beyond the allowance.
   std::int64_t sleepNeeded(std::int64_t game, std::int64_t real);
+  // Of `most` keyboard polls, one each `every` microseconds of game time
+  // after game time `game`, how many have had their moment by real time
+  // `real`: the polls a key typed now comes too late for.
+  long pollsDue(std::int64_t game, std::int64_t real, long most, double every);
 
  private:
   PacerSettings settings_;
@@ -64,13 +69,23 @@ class FrameSchedule {
   bool due(std::int64_t now) const { return pending_ && now >= at_; }
   // Microseconds until the waiting change is due; 0 when due or none waits.
   std::int64_t untilDue(std::int64_t now) const;
-  void presented() { pending_ = false; }
+  // Nothing can change the picture before its tick (the game waits for a
+  // key): the waiting change is due at once, unless a frame went out in this
+  // tick already.
+  void bringForward(std::int64_t now);
+  void presented() {
+    pending_ = false;
+    shownAt_ = at_;
+  }
   void setInterval(std::int64_t interval) { interval_ = interval; }
 
  private:
   std::int64_t interval_;
   bool pending_ = false;
   std::int64_t at_ = 0;
+  std::int64_t shownAt_ = INT64_MIN / 2;  // when the last frame was due
+
+  std::int64_t tickOf(std::int64_t time) const;
 };
 
 }  // namespace grendara

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -82,6 +83,7 @@ class WindowBackend final : public Backend {
   }
 
   void clockAdvanced(GameClock& clock, const Framebuffer& screen) override {
+    endIfEnding();
     const std::int64_t now = realMicros();
     if (pacer_.sleepNeeded(clock.micros(), now) > 0) {
       sleepUntilDue(clock.micros(), screen);
@@ -95,22 +97,55 @@ class WindowBackend final : public Backend {
   bool hasKeyboard() const override { return true; }
 
   std::string takeKey(GameClock&, const Framebuffer& screen) override {
+    endIfEnding();
     const std::int64_t now = realMicros();
     if (pump_.due(now)) service(screen, now);
     return keys_.take();
   }
 
+  // A poll happens when real time reaches its moment of game time. Between
+  // the moments nothing needs doing, so the window sleeps until a key comes,
+  // a frame is due or the last poll's moment has come, in one wait.
+  long emptyPolls(GameClock& clock, const Framebuffer& screen, long most, double every) override {
+    endIfEnding();
+    const std::int64_t game = clock.micros();
+    std::int64_t now = realMicros();
+    pacer_.sleepNeeded(game, now);  // a long stall is forgiven here too
+    const double last = static_cast<double>(game) + static_cast<double>(most) * every;
+    const auto lastMoment = static_cast<std::int64_t>(std::ceil(last));
+    long passed = 0;
+    try {
+      service(screen, now);
+      // The turn's picture is drawn: it goes out now rather than at the next tick.
+      frames_.bringForward(now);
+      presentIfDue(screen, now);
+      for (;;) {
+        // Polls whose moment has passed found nothing: a key would still be waiting.
+        passed = pacer_.pollsDue(game, now, most, every);
+        if (!keys_.empty() || passed >= most || programEndRequested()) return passed;
+        waitForEvents(wakeWithin(now, pacer_.lead(lastMoment, now)), screen);
+        now = realMicros();
+        presentIfDue(screen, now);
+        restoreTitleIfDue(now);
+        beeper_.settle();
+      }
+    } catch (const ProgramEnd& end) {
+      // The window closed: the polls that passed before still count, and the
+      // run ends at the next one.
+      ending_ = end;
+      return pacer_.pollsDue(game, realMicros(), most, every);
+    }
+  }
+
   TypedKey waitKey(const Framebuffer& screen) override {
+    endIfEnding();
     const std::int64_t start = realMicros();
     for (;;) {
       endIfRequested();
       std::int64_t now = realMicros();
       service(screen, now);
       if (!keys_.empty()) break;
-      std::int64_t timeout = kIdleWait;
-      if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
-      if (titleRestoreAt_) timeout = std::min(timeout, *titleRestoreAt_ - now);
-      waitForEvents(timeout, screen);
+      waitForEvents(wakeWithin(now, kIdleWait), screen);
     }
     // How long the prompt waited, which passes on the game clock as well.
     const std::int64_t waited = realMicros() - start;
@@ -134,10 +169,19 @@ class WindowBackend final : public Backend {
       if (ahead <= 0) return;
       presentIfDue(screen, now);
       restoreTitleIfDue(now);
-      std::int64_t timeout = ahead;
-      if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
-      waitForEvents(timeout, screen);
+      beeper_.settle();
+      waitForEvents(wakeWithin(now, ahead), screen);
     }
+  }
+
+  // How long a wait may last from `now`: at most `limit`, and no longer than
+  // until the next frame is due, the title comes back or the beep is done.
+  std::int64_t wakeWithin(std::int64_t now, std::int64_t limit) const {
+    std::int64_t timeout = std::min(limit, kIdleWait);
+    if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
+    if (titleRestoreAt_) timeout = std::min(timeout, *titleRestoreAt_ - now);
+    if (const auto settle = beeper_.untilSettle()) timeout = std::min(timeout, *settle);
+    return timeout;
   }
 
   // The synthesizer when it can play, or silence with one line saying why.
@@ -259,6 +303,10 @@ class WindowBackend final : public Backend {
     titleRestoreAt_ = realMicros() + kTitleMessage;
   }
 
+  void endIfEnding() const {
+    if (ending_) throw *ending_;
+  }
+
   void restoreTitleIfDue(std::int64_t now) {
     if (!titleRestoreAt_ || now < *titleRestoreAt_) return;
     presenter_.setTitle(kTitle);
@@ -276,6 +324,8 @@ class WindowBackend final : public Backend {
   Cadence pump_{kPumpInterval};
   FrameSchedule frames_{1000000 / 60};
   std::optional<std::int64_t> titleRestoreAt_;
+  // The window closed while polls passed: the end the next call brings.
+  std::optional<ProgramEnd> ending_;
 };
 
 bool envSet(const char* variable) {

@@ -92,6 +92,32 @@ TEST(RealTimePacer, TimeAtAPromptPassesOnBothClocksAndKeepsTheLead) {
   EXPECT_EQ(pacer.sleepNeeded(2000 + 7000000, 500 + 7000000), 0);
 }
 
+TEST(RealTimePacer, APollIsDueOnceRealTimeReachesItsMomentOfGameTime) {
+  struct Case {
+    std::int64_t game, real;  // the clock before the polls, and real time now
+    long most;
+    double every;
+    long due;
+  } cases[] = {
+      {0, 0, 5001, 50, 0},             // the first poll's moment is 50 us away
+      {0, 49, 5001, 50, 0},            // not yet
+      {0, 50, 5001, 50, 1},            // ...and has come
+      {0, 250049, 5001, 50, 5000},     // all but the last
+      {0, 250050, 5001, 50, 5001},     // the whole idle turn
+      {0, 999999999, 5001, 50, 5001},  // never more than were asked for
+      {1000, 500, 5001, 50, 0},        // the game ahead of real time
+      {0, 1001, 5001, 50.0 / 3, 60},   // a --speed 300 poll
+      {0, 1000, 5001, 0, 5001},        // polls that take no time
+      {0, 1000, 0, 50, 0},             // no polls at all
+  };
+  for (const Case& c : cases) {
+    RealTimePacer pacer(kSettings);
+    pacer.lead(0, 0);  // game time 0 is due at real time 0
+    EXPECT_EQ(pacer.pollsDue(c.game, c.real, c.most, c.every), c.due)
+        << c.game << " " << c.real << " " << c.most << " " << c.every;
+  }
+}
+
 TEST(Cadence, IsDueAtFirstThenOncePerInterval) {
   Cadence pump(20000);
   EXPECT_TRUE(pump.due(5));
@@ -119,6 +145,30 @@ TEST(FrameSchedule, ShowsAtMostOneFramePerTick) {
   frames.changed(112000);  // exactly on a tick: the next one, so no two frames share a tick
   EXPECT_FALSE(frames.due(127999));
   EXPECT_TRUE(frames.due(128000));
+}
+
+TEST(FrameSchedule, AChangeBroughtForwardGoesOutAtOnceButStillOneFrameATick) {
+  FrameSchedule frames(16000);  // ticks at ..., 96000, 112000, 128000, ...
+  frames.bringForward(100000);  // nothing waits: nothing to show
+  EXPECT_FALSE(frames.due(100000));
+  frames.changed(100500);
+  frames.bringForward(101000);  // the game waits for a key: out now, not at 112000
+  EXPECT_TRUE(frames.due(101000));
+  frames.presented();
+  // The next change in the same tick waits for the next one, brought forward or not.
+  frames.changed(106000);
+  frames.bringForward(106000);
+  EXPECT_FALSE(frames.due(111999));
+  EXPECT_TRUE(frames.due(112000));
+  frames.presented();  // the frame of tick 112000
+  frames.changed(120000);
+  frames.bringForward(120000);
+  EXPECT_FALSE(frames.due(127999)) << "tick 112000 has had its frame";
+  EXPECT_TRUE(frames.due(128000));
+  frames.presented();  // the frame of tick 128000
+  frames.changed(150000);
+  frames.bringForward(150000);  // a later tick: out now, not at 160000
+  EXPECT_TRUE(frames.due(150000));
 }
 
 }  // namespace
