@@ -73,11 +73,12 @@ std::array<Rgb, 256> buildPalette() {
   return p;
 }
 
-// A 16-bit word of a block buffer as its two pixel bytes.
-std::uint16_t wordBits(std::int16_t w) {
+// A 16-bit word of a block buffer as its two pixel bytes (the word-by-word
+// copy of machines whose words put the high byte first).
+[[maybe_unused]] std::uint16_t wordBits(std::int16_t w) {
   return static_cast<std::uint16_t>(w);
 }
-std::int16_t bitsWord(unsigned v) {
+[[maybe_unused]] std::int16_t bitsWord(unsigned v) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFFu));
 }
 
