@@ -529,6 +529,59 @@ std::uint16_t Framebuffer::nextFillMark() {
 
 namespace {
 
+// Byte searches along a row, eight pixels at a time.
+constexpr std::uint64_t spread(std::uint8_t c) {
+  return 0x0101010101010101ULL * c;
+}
+
+// The top bit of each byte of `word` that is zero, and no other bit.
+constexpr std::uint64_t zeroBytes(std::uint64_t word) {
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+  return ~(((word & low7) + low7) | word | low7);
+}
+
+// Which byte of a word loaded from memory holds its last set bit.
+int lastByte(std::uint64_t bits) {
+  return 7 - (std::endian::native == std::endian::little ? std::countl_zero(bits)
+                                                         : std::countr_zero(bits)) /
+                 8;
+}
+
+std::uint64_t wordAt(const std::uint8_t* px, std::size_t i) {
+  std::uint64_t word;
+  std::memcpy(&word, px + i, 8);
+  return word;
+}
+
+// The first pixel of [from, to) of colour c, or `to`.
+std::size_t firstOf(const std::uint8_t* px, std::size_t from, std::size_t to, std::uint8_t c) {
+  const void* at = std::memchr(px + from, c, to - from);
+  return at ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - px) : to;
+}
+
+// The first pixel of [from, to) not of colour c, or `to`.
+std::size_t firstNotOf(const std::uint8_t* px, std::size_t from, std::size_t to, std::uint8_t c) {
+  for (; to - from >= 8; from += 8) {
+    if (const std::uint64_t other = wordAt(px, from) ^ spread(c)) {
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(other)
+                                                                 : std::countl_zero(other);
+      return from + static_cast<std::size_t>(bit / 8);
+    }
+  }
+  while (from < to && px[from] == c) ++from;
+  return from;
+}
+
+// The pixel just after the last of colour c in [from, to), or `from`.
+std::size_t afterLastOf(const std::uint8_t* px, std::size_t from, std::size_t to, std::uint8_t c) {
+  for (; to - from >= 8; to -= 8) {
+    if (const std::uint64_t same = zeroBytes(wordAt(px, to - 8) ^ spread(c)))
+      return to - 8 + static_cast<std::size_t>(lastByte(same)) + 1;
+  }
+  while (to > from && px[to - 1] != c) --to;
+  return to;
+}
+
 // The rows of pixels a fill walks, and what of them is still open to it: the
 // region's pixels not yet filled. Two kinds below: the game's own fills, whose
 // border is the fill colour, so a filled pixel closes by its colour alone; and
@@ -540,28 +593,22 @@ struct BorderIsFill {
   bool open(std::size_t i) const { return px[i] != colour; }
   // The first pixel of [from, to) that is closed, or `to`.
   std::size_t closedFrom(std::size_t from, std::size_t to) const {
-    const void* at = std::memchr(px + from, colour, to - from);
-    return at ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - px) : to;
+    return firstOf(px, from, to, colour);
   }
-  // The first pixel of [from, to) that is open, or `to`: eight at a time.
+  // The first pixel of [from, to) that is open, or `to`.
   std::size_t openFrom(std::size_t from, std::size_t to) const {
-    const std::uint64_t all = 0x0101010101010101ULL * colour;
-    while (to - from >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, px + from, 8);
-      if (const std::uint64_t other = word ^ all) {
-        const int bit = std::endian::native == std::endian::little ? std::countr_zero(other)
-                                                                   : std::countl_zero(other);
-        return from + static_cast<std::size_t>(bit / 8);
-      }
-      from += 8;
-    }
-    while (from < to && !open(from)) ++from;
-    return from;
+    return firstNotOf(px, from, to, colour);
+  }
+  // Where the open run through the open pixel i starts, the row starting at rowStart.
+  std::size_t runStart(std::size_t rowStart, std::size_t i) const {
+    return afterLastOf(px, rowStart, i, colour);
   }
   void claim(std::size_t from, std::size_t to) const { std::memset(px + from, colour, to - from); }
 };
 
+// A fill only ever claims a whole run of a row between border pixels, so a
+// run is marked all through or not at all: its ends are found by searching
+// for the border, and one mark anywhere in it says whether it is done.
 struct MarkedFill {
   std::uint8_t* px;
   std::uint16_t* seen;
@@ -570,12 +617,23 @@ struct MarkedFill {
 
   bool open(std::size_t i) const { return px[i] != border && seen[i] != mark; }
   std::size_t closedFrom(std::size_t from, std::size_t to) const {
-    while (from < to && open(from)) ++from;
-    return from;
+    if (from < to && seen[from] == mark) return from;
+    return firstOf(px, from, to, border);
   }
+  // Run by run: past the border, past a run already filled, up to one still open.
   std::size_t openFrom(std::size_t from, std::size_t to) const {
-    while (from < to && !open(from)) ++from;
-    return from;
+    while (from < to) {
+      if (px[from] == border)
+        from = firstNotOf(px, from, to, border);
+      else if (seen[from] == mark)
+        from = firstOf(px, from, to, border);
+      else
+        return from;
+    }
+    return to;
+  }
+  std::size_t runStart(std::size_t rowStart, std::size_t i) const {
+    return afterLastOf(px, rowStart, i, border);
   }
   void claim(std::size_t from, std::size_t to) const {
     std::memset(px + from, fill, to - from);
@@ -599,7 +657,7 @@ long scanlineFill(const Region& region, int w, int h, int x, int y, std::vector<
     int x1 = s.x1;
     int left = x1;
     if (region.open(row + static_cast<std::size_t>(x1))) {
-      while (left > 0 && region.open(row + static_cast<std::size_t>(left) - 1)) --left;
+      left = static_cast<int>(region.runStart(row, row + static_cast<std::size_t>(x1)) - row);
       if (left < x1) {
         region.claim(row + static_cast<std::size_t>(left), row + static_cast<std::size_t>(x1));
         written += x1 - left;
