@@ -1,7 +1,9 @@
 // The FluidSynth music device. One synthesizer holds the soundfont for the
 // whole run; each track gets a fresh MIDI file player. FluidSynth must not
 // render while a player is made or deleted, so the audio driver is closed
-// around every change of track and opened again to play.
+// around every change of track and opened again to play. Reading the
+// soundfont takes a while, so it is the worker's first task: the game goes
+// on at once and every request waits behind it.
 #include "platform/window/fluidsynth_music.h"
 
 #include "platform/regular_file.h"
@@ -15,8 +17,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <thread>
 
 namespace grendara {
@@ -40,6 +44,15 @@ double gainForVolume(int volume) {
   return kFullGain * share * share;
 }
 
+// A soundfont file begins with a RIFF header of form "sfbk": anything else
+// is known at once to be no soundfont, before the long read.
+bool hasSoundfontHeader(const std::string& path) {
+  char head[12] = {};
+  std::ifstream in(path, std::ios::binary);
+  in.read(head, sizeof head);
+  return in && std::string_view(head, 4) == "RIFF" && std::string_view(head + 8, 4) == "sfbk";
+}
+
 struct Request {
   enum Kind { load, start, stop } kind;
   std::string path;
@@ -53,6 +66,8 @@ struct FluidSynthMusic::Impl {
   fluid_audio_driver_t* audio = nullptr;
   fluid_player_t* player = nullptr;
   std::vector<std::string> drivers;  // the one that opened first
+  std::string soundfont;
+  bool unreadable = false;  // the soundfont did not read: every request does nothing
   bool sdlAudio = false;
   std::function<void(const std::string&)> warn;
   std::set<std::string> tracksWarned;
@@ -61,7 +76,8 @@ struct FluidSynthMusic::Impl {
   std::mutex mutex;
   std::condition_variable wake, done;
   std::deque<Request> requests;
-  bool busy = false, quitting = false;
+  // Busy from the start: the soundfont is read before any request.
+  bool busy = true, quitting = false;
   std::thread worker;
 
   ~Impl() {
@@ -103,7 +119,15 @@ struct FluidSynthMusic::Impl {
     audio = nullptr;
   }
 
+  // Said once, as the window says a soundfont that is missing; the music is silent from then on.
+  void readSoundfont() {
+    if (fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED) return;
+    unreadable = true;
+    tell("no music: cannot read the soundfont " + soundfont);
+  }
+
   void carryOut(const Request& r) {
+    if (unreadable) return;
     switch (r.kind) {
       case Request::load:
         closeAudio();
@@ -146,8 +170,14 @@ struct FluidSynthMusic::Impl {
     }
   }
 
+  // The output that opened at the trial is closed here too: closing waits
+  // for its buffers to drain, as long as reading the soundfont may take.
   void run() {
+    closeAudio();
+    readSoundfont();
     std::unique_lock lock(mutex);
+    busy = false;
+    done.notify_all();
     for (;;) {
       wake.wait(lock, [&] { return quitting || !requests.empty(); });
       if (quitting) return;
@@ -180,6 +210,8 @@ std::unique_ptr<FluidSynthMusic> FluidSynthMusic::open(const FluidSynthOptions& 
   if (const std::string trouble = whyNotReadable(options.soundfont, kSoundfontLimit);
       !trouble.empty())
     return fail("no soundfont at " + options.soundfont + " (" + trouble + ")");
+  if (!hasSoundfontHeader(options.soundfont))
+    return fail("cannot read the soundfont " + options.soundfont);
   silenceFluidSynth();
   quietSoundLibraries();
 
@@ -207,7 +239,6 @@ std::unique_ptr<FluidSynthMusic> FluidSynthMusic::open(const FluidSynthOptions& 
   std::string tried;
   for (const std::string& name : options.drivers) {
     if (impl->tryDriver(name)) {
-      impl->closeAudio();
       impl->drivers = options.drivers;
       std::rotate(impl->drivers.begin(),
                   std::find(impl->drivers.begin(), impl->drivers.end(), name), impl->drivers.end());
@@ -216,9 +247,8 @@ std::unique_ptr<FluidSynthMusic> FluidSynthMusic::open(const FluidSynthOptions& 
     tried += (tried.empty() ? "" : ", ") + name;
   }
   if (impl->drivers.empty()) return fail("no sound output opened (tried " + tried + ")");
-  if (fluid_synth_sfload(impl->synth, options.soundfont.c_str(), 1) == FLUID_FAILED)
-    return fail("cannot read the soundfont " + options.soundfont);
 
+  impl->soundfont = options.soundfont;
   impl->warn = options.warn;
   Impl* worker = impl.get();
   impl->worker = std::thread([worker] { worker->run(); });

@@ -19,8 +19,9 @@ struct FluidSynthOptions {
   std::string outputFile;
   // The music's volume, 1 to 100; 100 is the synthesizer's full loudness.
   int volume = 100;
-  // Told, once each, of a track that cannot be played and of a sound output
-  // that no longer opens; called from the music's own thread.
+  // Told, once each, of a soundfont that turns out unreadable when read in
+  // full (the music is silent then), of a track that cannot be played and of
+  // a sound output that no longer opens; called from the music's own thread.
   std::function<void(const std::string&)> warn = nullptr;
 };
 
@@ -29,7 +30,8 @@ struct FluidSynthOptions {
 // the game.
 class FluidSynthMusic final : public MusicDevice {
  public:
-  // nullptr, and `why` says what is missing, without a soundfont or any sound output.
+  // nullptr, and `why` says what is missing, without a soundfont or any sound
+  // output. The soundfont is read in full on the music's own thread.
   static std::unique_ptr<FluidSynthMusic> open(const FluidSynthOptions& options, std::string* why);
   ~FluidSynthMusic() override;
   FluidSynthMusic(const FluidSynthMusic&) = delete;
@@ -41,7 +43,7 @@ class FluidSynthMusic final : public MusicDevice {
   void start() override;
   void stop() override;
 
-  // Waits until every request so far has been carried out.
+  // Waits until the soundfont is read and every request so far carried out.
   void settle();
   // The audio driver that opened.
   const std::string& driver() const;

@@ -191,7 +191,8 @@ class WindowBackend final : public Backend {
     FluidSynthOptions synth;
     synth.soundfont = options.soundfont.value_or(defaultSoundfont());
     synth.volume = options.volume;
-    synth.warn = [](const std::string& line) { std::cerr << "grendara: " << line << '\n'; };
+    // Called from the music's thread: the line goes out in one write, whole.
+    synth.warn = [](const std::string& line) { std::cerr << "grendara: " + line + '\n'; };
     std::string why;
     if (auto music = FluidSynthMusic::open(synth, &why)) return music;
     std::cerr << "grendara: no music: " << why;

@@ -37,9 +37,10 @@ class FluidSynthMusicTest : public testing::TempDirTest {
     TempDirTest::SetUp();
   }
 
-  std::unique_ptr<FluidSynthMusic> openToFile(int volume = 100, std::string file = {}) {
+  std::unique_ptr<FluidSynthMusic> openToFile(int volume = 100, std::string file = {},
+                                              std::string soundfont = GRENDARA_SOUNDFONT) {
     std::string why;
-    FluidSynthOptions options{GRENDARA_SOUNDFONT, {"file"}, file.empty() ? output() : file};
+    FluidSynthOptions options{soundfont, {"file"}, file.empty() ? output() : file};
     options.volume = volume;
     options.warn = [this](const std::string& line) {
       std::lock_guard lock(warningsMutex_);
@@ -172,6 +173,25 @@ TEST_F(FluidSynthMusicTest, ASoundOutputThatNoLongerOpensIsWarnedOfOnce) {
   }
   music->settle();
   EXPECT_EQ(warnings(), "the music stops: the sound output (file) no longer opens\n");
+}
+
+// A file that begins as a soundfont does passes the quick look at open and
+// fails only when read in full, on the music's thread: still one line, and
+// the tracks after it neither play nor warn.
+TEST_F(FluidSynthMusicTest, ASoundfontThatFailsOnlyWhenReadIsWarnedOfOnceAndPlaysNothing) {
+  const std::string broken = path("broken.sf2");
+  std::ofstream(broken, std::ios::binary)
+      << "RIFF" << std::string(4, '\x10') << "sfbk" << std::string(4096, 'x');
+  auto music = openToFile(100, {}, broken);
+  ASSERT_TRUE(music);
+  for (const char* track : {"/wish.mid", "/no-such-track.mid", "/wish.mid"}) {
+    music->load(std::string(GRENDARA_MUSIC_DIR) + track);
+    music->start();
+  }
+  music->settle();
+  EXPECT_EQ(warnings(), "no music: cannot read the soundfont " + broken + "\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_LE(loudest(samples()), 2);
 }
 
 // With samples read as the instruments need them, a soundfont of many
