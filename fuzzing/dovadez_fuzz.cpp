@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "keystream.h"
+#include "platform/keystream/keystream.h"
 
 using namespace grendara;
 

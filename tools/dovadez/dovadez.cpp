@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "keystream.h"
+#include "platform/keystream/keystream.h"
 
 namespace grendara {
 namespace {

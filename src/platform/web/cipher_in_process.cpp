@@ -4,8 +4,8 @@
 #include <iterator>
 #include <vector>
 
-#include "dovadez/keystream.h"
 #include "platform/cipher_run.h"
+#include "platform/keystream/keystream.h"
 
 namespace grendara {
 

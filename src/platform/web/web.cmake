@@ -33,7 +33,7 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/screens/*.cpp ${CMAKE_SOURCE_DIR}/src/music/*.cpp)
 # The desktop's window, its PNG writer (libpng) and its cipher program stay on the desktop; the
 # page has its own of each.
-list(FILTER GAME_SOURCES EXCLUDE REGEX "src/platform/window/.*")
+list(FILTER GAME_SOURCES EXCLUDE REGEX "src/platform/(window|keystream)/.*")
 list(FILTER GAME_SOURCES EXCLUDE REGEX "src/platform/(png_writer|cipher_run)\\.cpp$")
 # The window's parts that need no SDL: what the keys mean, the keyboard buffer, keeping in step
 # with real time.
@@ -42,7 +42,7 @@ foreach(helper key_map keyboard_buffer real_time_pacer)
 endforeach()
 
 add_executable(grendara_page ${GAME_SOURCES} ${CMAKE_SOURCE_DIR}/src/web_main.cpp
-  ${CMAKE_SOURCE_DIR}/tools/dovadez/keystream.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/keystream/keystream.cpp)
 set_target_properties(grendara_page PROPERTIES OUTPUT_NAME grendara SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${GRENDARA_WEB_OUTPUT})
 target_include_directories(grendara_page PRIVATE ${CMAKE_SOURCE_DIR}/src

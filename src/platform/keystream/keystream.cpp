@@ -1,5 +1,5 @@
 // The scrambler's keystream, from libsodium's ChaCha20.
-#include "keystream.h"
+#include "platform/keystream/keystream.h"
 
 #include <sodium.h>
 
