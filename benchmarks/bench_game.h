@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "backends/headless/headless_backend.h"
 #include "bears/drawings.h"
 #include "bears/kinds.h"
 #include "core/command_keys.h"
@@ -15,7 +16,6 @@
 #include "core/program_start.h"
 #include "core/turn_cycle.h"
 #include "platform/console_platform.h"
-#include "platform/headless_backend.h"
 #include "world/scene.h"
 
 namespace grendara::bench {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/console/framebuffer.h"
 
 namespace grendara {
 namespace {

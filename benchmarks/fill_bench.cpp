@@ -8,7 +8,7 @@
 
 #include "game/layout.h"
 #include "platform/colours.h"
-#include "platform/framebuffer.h"
+#include "platform/console/framebuffer.h"
 
 namespace grendara::bench {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/keystream/keystream.h"
+#include "platform/files/keystream.h"
 
 using namespace grendara;
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/game_clock.h"
-#include "platform/key_recorder.h"
-#include "platform/key_script.h"
+#include "platform/input/key_recorder.h"
+#include "platform/input/key_script.h"
+#include "platform/time/game_clock.h"
 
 using namespace grendara;
 

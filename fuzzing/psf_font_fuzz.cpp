@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/psf_font.h"
+#include "platform/console/psf_font.h"
 
 using namespace grendara;
 

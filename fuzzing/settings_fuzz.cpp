@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/settings.h"
-#include "platform/settings_file.h"
+#include "platform/settings/settings.h"
+#include "platform/settings/settings_file.h"
 
 using namespace grendara;
 

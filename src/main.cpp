@@ -13,18 +13,18 @@
 #include <memory>
 #include <sstream>
 
+#include "backends/headless/headless_backend.h"
 #include "core/command_line.h"
 #include "core/program_start.h"
 #include "game/state_json.h"
+#include "platform/console/png_writer.h"
 #include "platform/console_platform.h"
-#include "platform/headless_backend.h"
-#include "platform/install_paths.h"
-#include "platform/key_recorder.h"
-#include "platform/png_writer.h"
-#include "platform/regular_file.h"
-#include "platform/settings.h"
+#include "platform/files/regular_file.h"
+#include "platform/input/key_recorder.h"
+#include "platform/settings/install_paths.h"
+#include "platform/settings/settings.h"
 #ifdef GRENDARA_HAVE_WINDOW
-#include "platform/window/window_backend.h"
+#include "backends/window/window_backend.h"
 #endif
 
 using namespace grendara;

@@ -12,15 +12,15 @@
 #include <memory>
 #include <sstream>
 
+#include "backends/headless/headless_backend.h"
+#include "backends/web/page_bridge.h"
+#include "backends/web/stored_png.h"
+#include "backends/web/web_backend.h"
 #include "core/program_start.h"
 #include "game/state_json.h"
 #include "platform/console_platform.h"
-#include "platform/headless_backend.h"
-#include "platform/key_script.h"
-#include "platform/settings.h"
-#include "platform/web/page_bridge.h"
-#include "platform/web/stored_png.h"
-#include "platform/web/web_backend.h"
+#include "platform/input/key_script.h"
+#include "platform/settings/settings.h"
 
 using namespace grendara;
 

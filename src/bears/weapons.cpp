@@ -5,7 +5,7 @@
 #include "game/figures.h"
 #include "game/flash.h"
 #include "platform/colours.h"
-#include "platform/pacing.h"
+#include "platform/time/pacing.h"
 
 namespace grendara {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/preferences.h"
+#include "platform/settings/preferences.h"
 
 namespace grendara {
 

@@ -4,7 +4,7 @@
 #include "core/hand_off.h"
 #include "game/layout.h"
 #include "music/soundtrack.h"
-#include "platform/midi_player.h"
+#include "platform/sound/midi_player.h"
 #include "screens/screens.h"
 #include "world/scene.h"
 

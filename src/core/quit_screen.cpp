@@ -3,7 +3,7 @@
 
 #include "game/text_compare.h"
 #include "platform/colours.h"
-#include "platform/midi_player.h"
+#include "platform/sound/midi_player.h"
 #include "world/scene.h"
 
 namespace grendara {

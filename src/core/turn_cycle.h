@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/game.h"
-#include "platform/key_wait.h"
+#include "platform/input/key_wait.h"
 
 namespace grendara {
 

@@ -8,8 +8,8 @@
 
 #include "game/text_compare.h"
 #include "music/soundtrack.h"
-#include "platform/midi_player.h"
 #include "platform/number_text.h"
+#include "platform/sound/midi_player.h"
 
 namespace grendara {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "game/game_state.h"
 #include "platform/platform.h"
-#include "platform/settings.h"
+#include "platform/settings/settings.h"
 
 namespace grendara {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/midi_player.h"
+#include "platform/sound/midi_player.h"
 
 namespace grendara {
 

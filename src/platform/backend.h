@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/framebuffer.h"
-#include "platform/game_clock.h"
-#include "platform/music_device.h"
+#include "platform/console/framebuffer.h"
+#include "platform/sound/music_device.h"
+#include "platform/time/game_clock.h"
 
 namespace grendara {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cmath>
 
-#include "platform/save_files.h"
+#include "platform/files/save_files.h"
 
 namespace grendara {
 namespace {

@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/framebuffer.h"
-#include "platform/game_clock.h"
-#include "platform/key_recorder.h"
-#include "platform/key_script.h"
-#include "platform/midi_player.h"
-#include "platform/pacing.h"
+#include "platform/console/framebuffer.h"
+#include "platform/console/psf_font.h"
+#include "platform/console/screen_frame.h"
+#include "platform/console/text_console.h"
+#include "platform/input/key_recorder.h"
+#include "platform/input/key_script.h"
 #include "platform/platform.h"
-#include "platform/psf_font.h"
-#include "platform/random.h"
-#include "platform/screen_frame.h"
-#include "platform/text_console.h"
+#include "platform/sound/midi_player.h"
+#include "platform/time/game_clock.h"
+#include "platform/time/pacing.h"
+#include "platform/time/random.h"
 
 namespace grendara {
 

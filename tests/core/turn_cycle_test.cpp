@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "backends/headless/headless_backend.h"
 #include "core/program_start.h"
 #include "core/sight.h"
-#include "platform/headless_backend.h"
 #include "support/screen_text.h"
 #include "support/test_platform.h"
 

@@ -17,7 +17,7 @@
 
 #include "facilities/facilities.h"
 #include "game/state_json.h"
-#include "platform/settings.h"
+#include "platform/settings/settings.h"
 #include "support/run_game.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"

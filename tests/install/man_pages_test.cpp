@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/command_line.h"
-#include "platform/settings.h"
+#include "platform/settings/settings.h"
 #include "support/case_name.h"
 #include "support/run_output.h"
 #include "support/temp_dir.h"

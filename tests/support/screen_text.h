@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/framebuffer.h"
-#include "platform/psf_font.h"
+#include "platform/console/framebuffer.h"
+#include "platform/console/psf_font.h"
 #include "support/run_game.h"
 
 namespace grendara::testing {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/headless_backend.h"
+#include "backends/headless/headless_backend.h"
 
 namespace grendara::testing {
 

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "bear_icon.h"
-#include "platform/framebuffer.h"
+#include "platform/console/framebuffer.h"
 
 namespace grendara {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/key_script.h"
+#include "platform/input/key_script.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keystream/keystream.h"
+#include "platform/files/keystream.h"
 
 namespace grendara {
 namespace {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/headless/headless_backend.h"
 #include "bears/drawings.h"
 #include "bears/kinds.h"
 #include "platform/console_platform.h"
-#include "platform/headless_backend.h"
-#include "platform/pacing.h"
+#include "platform/time/pacing.h"
 
 namespace grendara::icon {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bear_icon.h"
-#include "platform/png_writer.h"
+#include "platform/console/png_writer.h"
 
 namespace {
 

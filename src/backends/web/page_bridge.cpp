@@ -1,0 +1,180 @@
+// The page's side of the web backend, in the page's own JavaScript. The page
+// (page.js) puts its services at globalThis.grendaraPage before the game starts.
+#include "backends/web/page_bridge.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace grendara::page {
+namespace {
+
+// The longest text taken from the address or the storage: far more keys than any game needs.
+constexpr int kTextLimit = 4 << 20;
+
+// The JavaScript stays as written: the formatter would break its arrows.
+// clang-format off
+EM_JS(double, jsNow, (), { return performance.now(); });
+
+EM_ASYNC_JS(void, jsWaitForKey, (int millis), {
+  await new Promise((resolve) => {
+    const timer = setTimeout(resolve, millis);
+    Module.grendaraWake = () => {
+      clearTimeout(timer);
+      resolve();
+    };
+  });
+  Module.grendaraWake = null;
+});
+
+EM_JS(void, jsWake, (), {
+  if (Module.grendaraWake) Module.grendaraWake();
+});
+
+EM_JS(void, jsShowPicture, (const std::uint8_t* rgba, int width, int height), {
+  globalThis.grendaraPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width,
+                                      height);
+});
+
+EM_JS(void, jsToggleFullscreen, (), { globalThis.grendaraPage.toggleFullscreen(); });
+EM_JS(void, jsBeep, (), { globalThis.grendaraPage.beep(); });
+EM_JS(void, jsLoadMusic, (const char* bytes, int size),
+      { globalThis.grendaraPage.music.load(HEAPU8.slice(bytes, bytes + size)); });
+EM_JS(void, jsStartMusic, (), { globalThis.grendaraPage.music.start(); });
+EM_JS(void, jsStopMusic, (), { globalThis.grendaraPage.music.stop(); });
+EM_JS(void, jsSetMusicVolume, (int volume), { globalThis.grendaraPage.music.setVolume(volume); });
+
+// kind 0: an address parameter, 1: a stored setting. The length in UTF-8
+// bytes, -1 when there is none.
+EM_JS(int, jsTextLength, (int kind, const char* name, int size), {
+  const key = UTF8ToString(name, size);
+  const text = kind == 0 ? new URLSearchParams(location.search).get(key)
+                         : localStorage.getItem("grendara." + key);
+  if (text == null) return -1;
+  Module.grendaraText = text;
+  return lengthBytesUTF8(text);
+});
+
+EM_JS(void, jsTextCopy, (char* buffer, int size), {
+  stringToUTF8(Module.grendaraText, buffer, size);
+  Module.grendaraText = null;
+});
+
+EM_ASYNC_JS(void, jsMountSaves, (const char* folder), {
+  const path = UTF8ToString(folder);
+  FS.mkdirTree(path);
+  FS.mount(IDBFS, {}, path);
+  await new Promise(
+      (resolve) => FS.syncfs(
+                        true, (error) => {
+                          if (error)
+                            console.warn("grendara: the saved games could not be read in:", error);
+                          resolve();
+                        }));
+});
+
+EM_ASYNC_JS(void, jsSyncSaves, (), {
+  await new Promise((resolve) => FS.syncfs(
+                                      false, (error) => {
+                                        if (error)
+                                          console.warn("grendara: the save could not be stored:",
+                                                       error);
+                                        resolve();
+                                      }));
+});
+
+EM_JS(void, jsPublishResult, (const char* state, int stateSize, const char* png, int pngSize), {
+  const bytes = HEAPU8.subarray(png, png + pngSize);
+  let binary = "";
+  for (let i = 0; i < bytes.length; i += 0x8000)
+    binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  window.grendaraResult = {
+    state : JSON.parse(UTF8ToString(state, stateSize)),
+    screenshot : "data:image/png;base64," + btoa(binary),
+  };
+});
+// clang-format on
+
+int millis(std::int64_t micros) {
+  // Rounded up, so a wait never ends just short of its time.
+  return static_cast<int>(std::clamp<std::int64_t>((micros + 999) / 1000, 0, INT_MAX));
+}
+
+std::optional<std::string> text(int kind, std::string_view name) {
+  const int length = jsTextLength(kind, name.data(), static_cast<int>(name.size()));
+  if (length < 0 || length > kTextLimit) return std::nullopt;
+  std::string value(static_cast<std::size_t>(length) + 1, '\0');
+  jsTextCopy(value.data(), length + 1);
+  value.resize(static_cast<std::size_t>(length));
+  return value;
+}
+
+}  // namespace
+
+std::int64_t realMicros() {
+  return static_cast<std::int64_t>(jsNow() * 1000.0);
+}
+
+void sleepMicros(std::int64_t micros) {
+  emscripten_sleep(static_cast<unsigned>(millis(micros)));
+}
+
+void waitForKey(std::int64_t micros) {
+  jsWaitForKey(millis(micros));
+}
+
+void wakeWaiter() {
+  jsWake();
+}
+
+void showPicture(const std::uint8_t* rgba, int width, int height) {
+  jsShowPicture(rgba, width, height);
+}
+
+void toggleFullscreen() {
+  jsToggleFullscreen();
+}
+
+void beep() {
+  jsBeep();
+}
+
+void loadMusic(const std::string& bytes) {
+  jsLoadMusic(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void startMusic() {
+  jsStartMusic();
+}
+
+void stopMusic() {
+  jsStopMusic();
+}
+
+void setMusicVolume(int volume) {
+  jsSetMusicVolume(volume);
+}
+
+std::optional<std::string> addressParameter(std::string_view name) {
+  return text(0, name);
+}
+
+std::optional<std::string> storedSetting(std::string_view name) {
+  return text(1, name);
+}
+
+void mountSaves(const std::string& folder) {
+  jsMountSaves(folder.c_str());
+}
+
+void syncSaves() {
+  jsSyncSaves();
+}
+
+void publishResult(const std::string& stateJson, const std::string& png) {
+  jsPublishResult(stateJson.data(), static_cast<int>(stateJson.size()), png.data(),
+                  static_cast<int>(png.size()));
+}
+
+}  // namespace grendara::page

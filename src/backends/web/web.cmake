@@ -1,0 +1,97 @@
+# The page of Grendara in the browser: the game built with emscripten into
+# grendara.js and grendara.wasm, its fonts and tracks packed beside them, and
+# the page's own files, all in one static folder (build/web/ unless told).
+# Nothing is downloaded: emscripten's own system libraries are built from its
+# package, and what the page carries from npm comes from node_modules.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+option(GRENDARA_WERROR "Treat warnings as errors" OFF)
+add_compile_options(-Wall -Wextra)
+# The game ends its run by throwing: the page needs C++ exceptions caught.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+if(GRENDARA_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+set(GRENDARA_WEB_OUTPUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Folder the page is built into")
+set(GRENDARA_FONT_SOURCE "/usr/share/consolefonts" CACHE PATH "Where the console fonts are taken from")
+set(GRENDARA_SOUNDFONT "/usr/share/sounds/sf2/TimGM6mb.sf2" CACHE FILEPATH
+  "General-MIDI soundfont the page's music plays with")
+set(GRENDARA_NODE_MODULES "${CMAKE_SOURCE_DIR}/node_modules" CACHE PATH
+  "The npm packages of package.json (npm ci puts them there)")
+
+set(web ${CMAKE_SOURCE_DIR}/src/backends/web)
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/game/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/core/*.cpp ${CMAKE_SOURCE_DIR}/src/world/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/bears/*.cpp ${CMAKE_SOURCE_DIR}/src/facilities/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/screens/*.cpp ${CMAKE_SOURCE_DIR}/src/music/*.cpp)
+# The desktop's PNG writer (libpng) and its cipher program stay on the desktop; the page has its
+# own of each. The keystream is linked once, below.
+list(FILTER GAME_SOURCES EXCLUDE REGEX
+  "src/platform/(console/png_writer|files/cipher_run|files/keystream)\\.cpp$")
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${web}/*.cpp)
+
+add_executable(grendara_page ${GAME_SOURCES} ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/src/web_main.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/keystream.cpp)
+set_target_properties(grendara_page PROPERTIES OUTPUT_NAME grendara SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${GRENDARA_WEB_OUTPUT})
+target_include_directories(grendara_page PRIVATE ${CMAKE_SOURCE_DIR}/src
+  ${CMAKE_SOURCE_DIR}/tools ${web}/shim)
+target_compile_options(grendara_page PRIVATE -include ${web}/shim/libcxx_compat.h)
+target_compile_definitions(grendara_page PRIVATE
+  GRENDARA_VERSION="${PROJECT_VERSION}"
+  GRENDARA_FONT_DIR="/fonts"
+  GRENDARA_MUSIC_DIR="/music"
+  GRENDARA_SOUNDFONT="soundfont.sf2"
+  GRENDARA_SOUNDFONT_FALLBACK="soundfont.sf2"
+  GRENDARA_INSTALL_BINDIR="/")
+
+# The fonts go in unpacked: the page has no gzip decoder, and the font reader takes a plain PSF
+# under either name.
+set(fonts ${CMAKE_BINARY_DIR}/fonts)
+set(packed_fonts)
+foreach(font Lat15-VGA8 Lat15-VGA14)
+  add_custom_command(OUTPUT ${fonts}/${font}.psf.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts}
+    COMMAND sh -c "gzip -dc '${GRENDARA_FONT_SOURCE}/${font}.psf.gz' > '${fonts}/${font}.psf.gz'"
+    DEPENDS ${GRENDARA_FONT_SOURCE}/${font}.psf.gz VERBATIM)
+  list(APPEND packed_fonts ${fonts}/${font}.psf.gz)
+endforeach()
+file(GLOB TRACKS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/music/*.mid)
+add_custom_target(page_data DEPENDS ${packed_fonts})
+add_dependencies(grendara_page page_data)
+
+target_link_options(grendara_page PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sMODULARIZE=1 -sEXPORT_NAME=createGrendara -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576
+  -lidbfs.js
+  "SHELL:--preload-file ${fonts}@/fonts"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/music@/music")
+set_property(TARGET grendara_page APPEND PROPERTY LINK_DEPENDS ${packed_fonts} ${TRACKS})
+
+# The page's own files, the soundfont and what it carries from npm, copied beside the game.
+set(page_files
+  ${web}/page/index.html ${web}/page/page.js ${web}/page/music.js ${web}/page/page.css
+  ${GRENDARA_NODE_MODULES}/js-synthesizer/externals/libfluidsynth-2.4.6.js
+  ${GRENDARA_NODE_MODULES}/js-synthesizer/dist/js-synthesizer.min.js
+  ${GRENDARA_NODE_MODULES}/libsodium-wrappers-sumo/dist/modules-sumo-esm/libsodium-wrappers.mjs
+  ${GRENDARA_NODE_MODULES}/libsodium-sumo/dist/modules-sumo-esm/libsodium-sumo.mjs)
+set(copied)
+foreach(file ${page_files})
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${GRENDARA_WEB_OUTPUT}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${GRENDARA_WEB_OUTPUT}/${name}
+    DEPENDS ${file} VERBATIM)
+  list(APPEND copied ${GRENDARA_WEB_OUTPUT}/${name})
+endforeach()
+add_custom_command(OUTPUT ${GRENDARA_WEB_OUTPUT}/soundfont.sf2
+  COMMAND ${CMAKE_COMMAND} -E copy ${GRENDARA_SOUNDFONT} ${GRENDARA_WEB_OUTPUT}/soundfont.sf2
+  DEPENDS ${GRENDARA_SOUNDFONT} VERBATIM)
+add_custom_target(page ALL DEPENDS ${copied} ${GRENDARA_WEB_OUTPUT}/soundfont.sf2 grendara_page)

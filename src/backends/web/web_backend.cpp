@@ -1,0 +1,177 @@
+// The web backend: yields to the page while the game clock is ahead of the
+// page's, presents the picture at the display's frame ticks, and takes the
+// page's key events into the keyboard buffer.
+#include "backends/web/web_backend.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "backends/web/page_bridge.h"
+#include "backends/web/page_keys.h"
+#include "backends/web/web_music.h"
+#include "platform/input/key_map.h"
+#include "platform/input/keyboard_buffer.h"
+#include "platform/time/real_time_pacer.h"
+
+namespace grendara {
+namespace {
+
+// The page gets a turn at least this often, however long the game draws.
+constexpr std::int64_t kYieldInterval = 20000;
+// The longest single wait at a prompt with nothing else to do.
+constexpr std::int64_t kIdleWait = 1000000;
+constexpr std::int64_t kFrameInterval = 1000000 / 60;
+
+class WebBackend final : public Backend {
+ public:
+  explicit WebBackend(const WebOptions& options) {
+    if (options.volume > 0) music_ = std::make_unique<WebMusicDevice>(options.volume);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, onKeyDown);
+    emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, onKeyPress);
+  }
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+  ~WebBackend() override {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+    emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+  }
+
+  void clockAdvanced(GameClock& clock, const Framebuffer& screen) override {
+    const std::int64_t now = page::realMicros();
+    if (pacer_.sleepNeeded(clock.micros(), now) > 0) {
+      sleepUntilDue(clock.micros(), screen);
+    } else if (yield_.due(now)) {
+      presentIfDue(screen, now);
+      page::sleepMicros(0);
+      yield_.done(page::realMicros());
+    } else {
+      presentIfDue(screen, now);
+    }
+  }
+
+  bool hasKeyboard() const override { return true; }
+
+  std::string takeKey(GameClock&, const Framebuffer& screen) override {
+    presentIfDue(screen, page::realMicros());
+    return keys_.take();
+  }
+
+  TypedKey waitKey(const Framebuffer& screen) override {
+    const std::int64_t start = page::realMicros();
+    for (;;) {
+      endIfRequested();
+      const std::int64_t now = page::realMicros();
+      presentIfDue(screen, now);
+      if (!keys_.empty()) break;
+      std::int64_t timeout = kIdleWait;
+      if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
+      page::waitForKey(timeout);
+      yield_.done(page::realMicros());
+    }
+    // The time at the prompt passes on the game clock as well.
+    return {keys_.take(), page::realMicros() - start};
+  }
+
+  void beep() override { page::beep(); }
+
+  MusicDevice& musicDevice() override { return *music_; }
+
+  void saveWritten() override { page::syncSaves(); }
+
+ private:
+  // Yields to the page until its clock has caught up with game time `game`,
+  // presenting the picture meanwhile.
+  void sleepUntilDue(std::int64_t game, const Framebuffer& screen) {
+    for (;;) {
+      endIfRequested();
+      const std::int64_t now = page::realMicros();
+      const std::int64_t ahead = pacer_.lead(game, now);
+      if (ahead <= 0) return;
+      presentIfDue(screen, now);
+      std::int64_t timeout = ahead;
+      if (frames_.pending())
+        timeout = std::min(timeout, std::max<std::int64_t>(frames_.untilDue(now), 1000));
+      page::sleepMicros(timeout);
+      yield_.done(page::realMicros());
+    }
+  }
+
+  // A change of the picture is shown at the next frame tick.
+  void presentIfDue(const Framebuffer& screen, std::int64_t now) {
+    if (!frames_.pending()) {
+      if (screen.version() == shownVersion_ && shownOnce_) return;
+      frames_.changed(now);
+    }
+    if (!frames_.due(now)) return;
+    present(screen);
+    frames_.presented();
+  }
+
+  void present(const Framebuffer& screen) {
+    std::array<std::uint32_t, 256> colours{};
+    const int count = screen.mode().colours;
+    for (int i = 0; i < count; ++i) {
+      const Rgb c = screen.displayColour(i);
+      // RGBA bytes in memory order, read as one little-endian word.
+      colours[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>(c.b) << 16 |
+                                             static_cast<std::uint32_t>(c.g) << 8 | c.r;
+    }
+    const auto& pixels = screen.pixels();
+    rgba_.resize(pixels.size());
+    std::transform(pixels.begin(), pixels.end(), rgba_.begin(),
+                   [&](std::uint8_t index) { return colours[index]; });
+    page::showPicture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screen.width(),
+                      screen.height());
+    shownVersion_ = screen.version();
+    shownOnce_ = true;
+  }
+
+  static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
+    auto& backend = *static_cast<WebBackend*>(self);
+    const KeyAction action =
+        actionForKeyDown(keyDownFromPage(event->code, event->key, event->altKey, event->repeat));
+    switch (action.kind) {
+      case KeyAction::Kind::key:
+        backend.keys_.push(action.text);
+        page::wakeWaiter();
+        return true;
+      case KeyAction::Kind::toggleFullscreen:
+        page::toggleFullscreen();
+        return true;
+      case KeyAction::Kind::screenshot:
+      case KeyAction::Kind::none:
+        break;
+    }
+    return false;
+  }
+
+  static EM_BOOL onKeyPress(int, const EmscriptenKeyboardEvent* event, void* self) {
+    if (event->ctrlKey || event->metaKey) return false;
+    auto& backend = *static_cast<WebBackend*>(self);
+    const std::vector<std::string> keys = keysFromText(event->key);
+    if (keys.size() != 1) return false;  // a name like "Enter", not a typed character
+    backend.keys_.push(keys.front());
+    page::wakeWaiter();
+    return true;
+  }
+
+  std::unique_ptr<MusicDevice> music_ = std::make_unique<SilentMusicDevice>();
+  KeyboardBuffer keys_;
+  RealTimePacer pacer_;
+  Cadence yield_{kYieldInterval};
+  FrameSchedule frames_{kFrameInterval};
+  std::uint64_t shownVersion_ = 0;
+  bool shownOnce_ = false;
+  std::vector<std::uint32_t> rgba_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeWebBackend(const WebOptions& options) {
+  return std::make_unique<WebBackend>(options);
+}
+
+}  // namespace grendara

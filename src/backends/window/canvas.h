@@ -1,0 +1,29 @@
+// What the presenter draws the picture with: the graphics card's renderer, or
+// the window's own pixels written on the CPU.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "backends/window/letterbox.h"
+
+namespace grendara {
+
+struct Picture {
+  const std::vector<std::uint8_t>& rgb;  // the displayed picture, row by row
+  int width, height;
+  Rect changed;  // the part that differs from the picture shown last
+  bool whole;    // nothing of the last picture can be relied on
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  // Shows the picture in the 4:3 rectangle of the window, black around it;
+  // false when it could not.
+  virtual bool show(const Picture& picture) = 0;
+  // The window's pixels or the renderer's textures were lost.
+  virtual void lose() {}
+};
+
+}  // namespace grendara

@@ -1,0 +1,56 @@
+// The window and the picture in it: chooses how to draw (graphics card or
+// CPU), shows the picture at the PC monitor's 4:3 shape, and presents only
+// when something really changed.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/window/canvas.h"
+#include "platform/console/framebuffer.h"
+
+namespace grendara {
+
+class Presenter {
+ public:
+  Presenter() = default;
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+  ~Presenter();
+
+  // Opens the window; false with `error` set when it cannot be made.
+  bool open(bool fullscreen, std::string* error);
+
+  // True when the framebuffer moved on from the picture shown, or the window
+  // lost what it showed.
+  bool needsPresent(const Framebuffer& screen) const {
+    return damaged_ || screen.version() != shownVersion_ || screen.width() != shownWidth_ ||
+           screen.height() != shownHeight_;
+  }
+  void present(const Framebuffer& screen);
+  // The window was exposed or resized: draw all of it again.
+  void damage() { damaged_ = true; }
+  // The renderer lost its textures (a device reset).
+  void loseTextures();
+
+  void toggleFullscreen();
+  void setTitle(const std::string& title);
+  // The display's refresh rate, at most 60.
+  int frameRate() const;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Canvas> canvas_;
+  std::vector<std::uint8_t> shown_;  // the picture on the display
+  std::vector<std::uint8_t> next_;   // the picture about to be shown
+  std::uint64_t shownVersion_ = 0;
+  int shownWidth_ = 0, shownHeight_ = 0;
+  bool damaged_ = true;
+  bool fullscreen_ = false;
+};
+
+}  // namespace grendara

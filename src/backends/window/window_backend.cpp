@@ -1,0 +1,382 @@
+// The window backend: runs the window's events, keeps the game clock in step
+// with real time by sleeping in the event wait, and feeds the keyboard buffer.
+#include "backends/window/window_backend.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <optional>
+
+#include "backends/window/beeper.h"
+#include "backends/window/fluidsynth_music.h"
+#include "backends/window/presenter.h"
+#include "backends/window/quiet_sound_libraries.h"
+#include "backends/window/screenshot_path.h"
+#include "backends/window/sdl_keys.h"
+#include "backends/window/x_errors.h"
+#include "platform/console/png_writer.h"
+#include "platform/input/key_map.h"
+#include "platform/input/keyboard_buffer.h"
+#include "platform/settings/preferences.h"
+#include "platform/time/real_time_pacer.h"
+
+namespace grendara {
+namespace {
+
+// Events are handled at least this often, however long the game draws.
+constexpr std::int64_t kPumpInterval = 20000;
+// The longest single wait at a prompt with nothing else to do.
+constexpr std::int64_t kIdleWait = 1000000;
+// How long the title tells of a screenshot.
+constexpr std::int64_t kTitleMessage = 4000000;
+const char* const kTitle = "Grendara";
+
+std::int64_t realMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Rounded up, so a wait never ends just short of its time and spins.
+int waitMillis(std::int64_t micros) {
+  if (micros <= 0) return 0;
+  return static_cast<int>(std::min<std::int64_t>((micros + 999) / 1000, INT_MAX));
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string currentDirectory() {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+// SDL is started before anything else of the backend and shut down after it.
+struct SdlVideo {
+  SdlVideo() = default;
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  ~SdlVideo() { SDL_Quit(); }
+};
+
+class WindowBackend final : public Backend {
+ public:
+  bool open(const WindowOptions& options, std::string* error) {
+    if (!presenter_.open(options.fullscreen, error)) return false;
+    frames_.setInterval(1000000 / presenter_.frameRate());
+    SDL_StartTextInput();
+    mute_ = options.mute;
+    // Before any sound output is tried, by the music or by the beep.
+    quietSoundLibraries();
+    music_ = openMusic(options);
+    return true;
+  }
+
+  void clockAdvanced(GameClock& clock, const Framebuffer& screen) override {
+    endIfEnding();
+    const std::int64_t now = realMicros();
+    if (pacer_.sleepNeeded(clock.micros(), now) > 0) {
+      sleepUntilDue(clock.micros(), screen);
+    } else if (pump_.due(now)) {
+      service(screen, now);
+    } else {
+      presentIfDue(screen, now);
+    }
+  }
+
+  bool hasKeyboard() const override { return true; }
+
+  std::string takeKey(GameClock&, const Framebuffer& screen) override {
+    endIfEnding();
+    const std::int64_t now = realMicros();
+    if (pump_.due(now)) service(screen, now);
+    return keys_.take();
+  }
+
+  // A poll happens when real time reaches its moment of game time. Between
+  // the moments nothing needs doing, so the window sleeps until a key comes,
+  // a frame is due or the last poll's moment has come, in one wait.
+  long emptyPolls(GameClock& clock, const Framebuffer& screen, long most, double every) override {
+    endIfEnding();
+    const std::int64_t game = clock.micros();
+    std::int64_t now = realMicros();
+    pacer_.sleepNeeded(game, now);  // a long stall is forgiven here too
+    const double last = static_cast<double>(game) + static_cast<double>(most) * every;
+    const auto lastMoment = static_cast<std::int64_t>(std::ceil(last));
+    long passed = 0;
+    try {
+      service(screen, now);
+      // The turn's picture is drawn: it goes out now rather than at the next tick.
+      frames_.bringForward(now);
+      presentIfDue(screen, now);
+      for (;;) {
+        // Polls whose moment has passed found nothing: a key would still be waiting.
+        passed = pacer_.pollsDue(game, now, most, every);
+        if (!keys_.empty() || passed >= most || programEndRequested()) return passed;
+        waitForEvents(wakeWithin(now, pacer_.lead(lastMoment, now)), screen);
+        now = realMicros();
+        presentIfDue(screen, now);
+        restoreTitleIfDue(now);
+        beeper_.settle();
+      }
+    } catch (const ProgramEnd& end) {
+      // The window closed: the polls that passed before still count, and the
+      // run ends at the next one.
+      ending_ = end;
+      return pacer_.pollsDue(game, realMicros(), most, every);
+    }
+  }
+
+  TypedKey waitKey(const Framebuffer& screen) override {
+    endIfEnding();
+    const std::int64_t start = realMicros();
+    for (;;) {
+      endIfRequested();
+      std::int64_t now = realMicros();
+      service(screen, now);
+      if (!keys_.empty()) break;
+      waitForEvents(wakeWithin(now, kIdleWait), screen);
+    }
+    // How long the prompt waited, which passes on the game clock as well.
+    const std::int64_t waited = realMicros() - start;
+    return {keys_.take(), waited};
+  }
+
+  void beep() override {
+    if (!mute_) beeper_.beep();
+  }
+
+  MusicDevice& musicDevice() override { return *music_; }
+
+ private:
+  // Sleeps until real time has caught up with game time `game`, handling the
+  // window's events and presenting the picture meanwhile.
+  void sleepUntilDue(std::int64_t game, const Framebuffer& screen) {
+    for (;;) {
+      endIfRequested();
+      const std::int64_t now = realMicros();
+      const std::int64_t ahead = pacer_.lead(game, now);
+      if (ahead <= 0) return;
+      presentIfDue(screen, now);
+      restoreTitleIfDue(now);
+      beeper_.settle();
+      waitForEvents(wakeWithin(now, ahead), screen);
+    }
+  }
+
+  // How long a wait may last from `now`: at most `limit`, and no longer than
+  // until the next frame is due, the title comes back or the beep is done.
+  std::int64_t wakeWithin(std::int64_t now, std::int64_t limit) const {
+    std::int64_t timeout = std::min(limit, kIdleWait);
+    if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
+    if (titleRestoreAt_) timeout = std::min(timeout, *titleRestoreAt_ - now);
+    if (const auto settle = beeper_.untilSettle()) timeout = std::min(timeout, *settle);
+    return timeout;
+  }
+
+  // The synthesizer when it can play, or silence with one line saying why.
+  // Muted, or at volume 0, no synthesizer and no sound output are opened at all.
+  static std::unique_ptr<MusicDevice> openMusic(const WindowOptions& options) {
+    if (options.mute || options.volume <= 0) return std::make_unique<SilentMusicDevice>();
+    FluidSynthOptions synth;
+    synth.soundfont = options.soundfont.value_or(defaultSoundfont());
+    synth.volume = options.volume;
+    // Called from the music's thread: the line goes out in one write, whole.
+    synth.warn = [](const std::string& line) { std::cerr << "grendara: " + line + '\n'; };
+    std::string why;
+    if (auto music = FluidSynthMusic::open(synth, &why)) return music;
+    std::cerr << "grendara: no music: " << why;
+    if (!options.soundfont && why.rfind("no soundfont at ", 0) == 0)
+      std::cerr << "; Debian's " << kDefaultSoundfontPackage << " installs it";
+    std::cerr << '\n';
+    return std::make_unique<SilentMusicDevice>();
+  }
+
+  // Handles what has arrived, then shows the picture if a frame is due.
+  void service(const Framebuffer& screen, std::int64_t now) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event, screen);
+    pump_.done(now);
+    presentIfDue(screen, now);
+    restoreTitleIfDue(now);
+    beeper_.settle();
+  }
+
+  // Blocks until an event comes or `timeout` passes, then handles all that came.
+  void waitForEvents(std::int64_t timeout, const Framebuffer& screen) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, waitMillis(timeout))) {
+      handle(event, screen);
+      while (SDL_PollEvent(&event)) handle(event, screen);
+    }
+    pump_.done(realMicros());
+  }
+
+  // A change of the picture is shown at the next frame tick.
+  void presentIfDue(const Framebuffer& screen, std::int64_t now) {
+    if (!frames_.pending()) {
+      if (!presenter_.needsPresent(screen)) return;
+      frames_.changed(now);
+    }
+    if (!frames_.due(now)) return;
+    presenter_.present(screen);
+    frames_.presented();
+  }
+
+  void handle(const SDL_Event& event, const Framebuffer& screen) {
+    switch (event.type) {
+      case SDL_QUIT:
+        throw ProgramEnd{0};
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            throw ProgramEnd{0};
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            presenter_.damage();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        presenter_.loseTextures();
+        break;
+      case SDL_KEYDOWN:
+        keyDown(keyDownFromSdl(event.key), screen);
+        break;
+      case SDL_TEXTINPUT:
+        for (std::string& key : keysFromText(event.text.text)) keys_.push(std::move(key));
+        break;
+      default:
+        break;
+    }
+  }
+
+  void keyDown(const KeyDown& down, const Framebuffer& screen) {
+    KeyAction action = actionForKeyDown(down);
+    switch (action.kind) {
+      case KeyAction::Kind::key:
+        keys_.push(std::move(action.text));
+        break;
+      case KeyAction::Kind::toggleFullscreen:
+        presenter_.toggleFullscreen();
+        break;
+      case KeyAction::Kind::screenshot:
+        saveScreenshot(screen);
+        break;
+      case KeyAction::Kind::none:
+        break;
+    }
+  }
+
+  void saveScreenshot(const Framebuffer& screen) {
+    const std::string dir = screenshotDirectory(
+        {std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"), currentDirectory(), isDirectory});
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const std::string path = freshScreenshotPath(dir, local, [](const std::string& p) {
+      struct stat info {};
+      return lstat(p.c_str(), &info) == 0;
+    });
+    std::string error;
+    if (writePng(screen, path, &error)) {
+      presenter_.setTitle(std::string(kTitle) + " - screenshot saved to " + path);
+    } else {
+      presenter_.setTitle(std::string(kTitle) + " - screenshot failed: " +
+                          (error.empty() ? "cannot write " + path : error));
+    }
+    titleRestoreAt_ = realMicros() + kTitleMessage;
+  }
+
+  void endIfEnding() const {
+    if (ending_) throw *ending_;
+  }
+
+  void restoreTitleIfDue(std::int64_t now) {
+    if (!titleRestoreAt_ || now < *titleRestoreAt_) return;
+    presenter_.setTitle(kTitle);
+    titleRestoreAt_.reset();
+  }
+
+  // Declared first, so SDL shuts down after everything that uses it.
+  SdlVideo sdl_;
+  Presenter presenter_;
+  Beeper beeper_;
+  std::unique_ptr<MusicDevice> music_ = std::make_unique<SilentMusicDevice>();
+  bool mute_ = false;
+  KeyboardBuffer keys_;
+  RealTimePacer pacer_;
+  Cadence pump_{kPumpInterval};
+  FrameSchedule frames_{1000000 / 60};
+  std::optional<std::int64_t> titleRestoreAt_;
+  // The window closed while polls passed: the end the next call brings.
+  std::optional<ProgramEnd> ending_;
+};
+
+bool envSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options, std::string* error) {
+  std::string message;
+  // Nothing to connect to: said in one line here, before SDL's drivers try
+  // and print messages of their own.
+  if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER")) {
+    if (error) {
+      *error =
+          "cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set"
+          " (no display? try --headless)";
+    }
+    return nullptr;
+  }
+  // Only X is there to try; the other drivers would fail noisily.
+  if (!envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Before SDL_Init: SDL keeps the X error handler it finds and puts it back
+  // as it shuts down, just before the last requests for our window reach the
+  // server.
+  passOverErrorsOfGoneWindows();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    message =
+        std::string("cannot open a window: ") + SDL_GetError() + " (no display? try --headless)";
+    SDL_Quit();
+    if (error) *error = message;
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers that draw nowhere; unless one
+  // was asked for by name, that is no window at all.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && !envSet("SDL_VIDEODRIVER") &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_Quit();
+    if (error) *error = "cannot open a window: no display found (no display? try --headless)";
+    return nullptr;
+  }
+  auto backend = std::make_unique<WindowBackend>();
+  if (!backend->open(options, &message)) {
+    if (error) *error = message;
+    return nullptr;
+  }
+  return backend;
+}
+
+}  // namespace grendara

@@ -1,0 +1,296 @@
+// Reading key scripts: characters are key presses, backslash escapes stand
+// for the keys and pauses that cannot be typed as themselves.
+#include "platform/input/key_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <sstream>
+
+namespace grendara {
+
+std::string KeyScriptError::describe() const {
+  return "key script line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+         message;
+}
+
+namespace {
+
+// The speeds --speed takes.
+constexpr double kMinSpeed = 1, kMaxSpeed = 100000;
+
+// Reads a script one step at a time from a stream, so that a script of any
+// length takes no more memory than its longest escape.
+class StreamParser {
+ public:
+  explicit StreamParser(std::istream& in) : in_(in) {}
+
+  // The next step, or nullopt at the end or on an error (then `error` is set).
+  std::optional<ScriptItem> next(ScriptStart& start, std::optional<KeyScriptError>& error) {
+    std::optional<ScriptItem> item = read(start, error);
+    if (item) anyItem_ = true;
+    return item;
+  }
+
+  bool atEnd() { return in_.peek() == EOF; }
+
+ private:
+  std::optional<ScriptItem> read(ScriptStart& start, std::optional<KeyScriptError>& error) {
+    for (;;) {
+      const int line = line_, column = column_;
+      const int c = in_.peek();
+      if (c == EOF) return std::nullopt;
+      if (c == '\r') {
+        step();
+        continue;
+      }
+      if (c == '\n') {
+        step();
+        line_++;
+        column_ = 1;
+        return ScriptItem::key(std::string(kEnterKey));
+      }
+      if (c != '\\') return ScriptItem::key(takeCharacter());
+      step();
+      while (in_.peek() == '\r') step();
+      const int e = in_.peek();
+      if (e == EOF) return fail(error, {line, column, "a backslash ends the script"});
+      step();
+      switch (e) {
+        case '\n':  // a line break that is no Enter: the line goes on below
+          line_++;
+          column_ = 1;
+          continue;
+        case '\\':
+          return ScriptItem::key("\\");
+        case 'e':
+          return ScriptItem::key(std::string(kEscapeKey));
+        case 'n':  // Enter, for scripts written on one line
+          return ScriptItem::key(std::string(kEnterKey));
+        case 'b':
+          return ScriptItem::key(std::string(kBackspaceKey));
+        case 'i':
+          return ScriptItem::emptyPolls(kIdleTurnPolls);
+        case 'p': {
+          long count = 1;
+          if (in_.peek() == '{') {
+            auto n = braced(line, column, "\\p{N}");
+            if (auto* err = std::get_if<KeyScriptError>(&n)) return fail(error, *err);
+            const double v = std::get<Braced>(n).value;
+            if (v != std::floor(v) || v < 0)
+              return fail(error, {line, column, "\\p{N} needs a whole number of polls"});
+            if (v > static_cast<double>(kMaxEmptyPolls))
+              return fail(error,
+                          {line, column,
+                           "\\p{N} allows at most " + std::to_string(kMaxEmptyPolls) + " polls"});
+            count = static_cast<long>(v);
+          }
+          if (count > 0) return ScriptItem::emptyPolls(count);
+          continue;
+        }
+        case 't': {
+          auto t = braced(line, column, "\\t{S}");
+          if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
+          if (std::get<Braced>(t).value > kMaxPauseSeconds)
+            return fail(error, {line, column, "\\t{S} allows at most 86400 seconds (a day)"});
+          return ScriptItem::time(microsOfSeconds(std::get<Braced>(t).text).value_or(0));
+        }
+        case 'c': {
+          if (anyItem_ || start.clockAtStart)
+            return fail(error,
+                        {line, column, "\\c{S} stands once, before the first key, poll or pause"});
+          auto t = braced(line, column, "\\c{S}");
+          if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
+          const double v = std::get<Braced>(t).value;
+          if (v >= 86400) return fail(error, {line, column, "\\c{S} needs 0 <= S < 86400"});
+          start.clockAtStart = v;
+          continue;
+        }
+        case 's': {
+          if (anyItem_ || start.speed)
+            return fail(error,
+                        {line, column, "\\s{P} stands once, before the first key, poll or pause"});
+          auto t = braced(line, column, "\\s{P}");
+          if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
+          const double v = std::get<Braced>(t).value;
+          if (v != std::floor(v) || v < kMinSpeed || v > kMaxSpeed)
+            return fail(error, {line, column, "\\s{P} needs a whole percentage from 1 to 100000"});
+          start.speed = static_cast<int>(v);
+          continue;
+        }
+        case 'f': {
+          if (anyItem_ || start.noFlash)
+            return fail(error,
+                        {line, column, "\\f{B} stands once, before the first key, poll or pause"});
+          auto t = braced(line, column, "\\f{B}");
+          if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
+          const double v = std::get<Braced>(t).value;
+          if (v != 0 && v != 1) return fail(error, {line, column, "\\f{B} needs 0 or 1"});
+          start.noFlash = v == 1;
+          continue;
+        }
+        default:
+          return fail(error, {line, column,
+                              std::string("unknown escape \\") +
+                                  (std::isprint(e) ? std::string(1, static_cast<char>(e)) : "?")});
+      }
+    }
+  }
+
+  static std::optional<ScriptItem> fail(std::optional<KeyScriptError>& error, KeyScriptError what) {
+    error = std::move(what);
+    return std::nullopt;
+  }
+
+  void step() {
+    in_.get();
+    ++column_;
+  }
+
+  // One character, a whole UTF-8 sequence when it is one.
+  std::string takeCharacter() {
+    const auto lead = static_cast<unsigned char>(in_.get());
+    std::size_t len = 1;
+    if (lead >= 0xF0)
+      len = 4;
+    else if (lead >= 0xE0)
+      len = 3;
+    else if (lead >= 0xC0)
+      len = 2;
+    std::string ch(1, static_cast<char>(lead));
+    while (ch.size() < len && in_.peek() != EOF) ch += static_cast<char>(in_.get());
+    ++column_;
+    return ch;
+  }
+
+  // A number in braces, as written and as read.
+  struct Braced {
+    std::string text;
+    double value;
+  };
+
+  // "{number}" after an escape: a non-negative decimal number of a sane length.
+  std::variant<Braced, KeyScriptError> braced(int line, int column, const char* form) {
+    const std::string bad = std::string(form) + " needs a number in braces";
+    if (in_.peek() != '{') return KeyScriptError{line, column, bad};
+    step();
+    std::string body;
+    for (;;) {
+      const int c = in_.get();
+      if (c == EOF || c == '\n' || body.size() > kMaxBraced)
+        return KeyScriptError{line, column, bad};
+      ++column_;
+      if (c == '}') break;
+      body += static_cast<char>(c);
+    }
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (body.empty() || ec != std::errc() || ptr != body.data() + body.size() || !(value >= 0) ||
+        !std::isfinite(value))
+      return KeyScriptError{line, column, bad};
+    return Braced{std::move(body), value};
+  }
+
+  // No number in braces needs more characters than this.
+  static constexpr std::size_t kMaxBraced = 64;
+
+  std::istream& in_;
+  int line_ = 1, column_ = 1;
+  bool anyItem_ = false;
+};
+
+}  // namespace
+
+std::variant<KeyScript, KeyScriptError> parseKeyScript(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  StreamParser parser(in);
+  KeyScript script;
+  std::optional<KeyScriptError> error;
+  while (auto item = parser.next(script, error)) script.items.push_back(*item);
+  if (error) return *error;
+  return script;
+}
+
+std::variant<ScriptStart, KeyScriptError> checkKeyScript(std::istream& in) {
+  StreamParser parser(in);
+  ScriptStart start;
+  std::optional<KeyScriptError> error;
+  while (parser.next(start, error)) {
+  }
+  if (error) return *error;
+  return start;
+}
+
+std::optional<double> microsOfSeconds(std::string_view decimal) {
+  // The decimal point moves six places right in the text, so the one rounding
+  // is from_chars' own: "0.000123" reads as 123, where 0.000123 * 1e6 is not.
+  const std::size_t e = std::min(decimal.find_first_of("eE"), decimal.size());
+  const std::string_view mantissa = decimal.substr(0, e), exponent = decimal.substr(e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  std::string whole(mantissa.substr(0, point));
+  std::string fraction(mantissa.substr(std::min(point + 1, mantissa.size())));
+  if (fraction.size() < 6) fraction.append(6 - fraction.size(), '0');
+  whole += fraction.substr(0, 6);
+  if (fraction.size() > 6) whole += "." + fraction.substr(6);
+  whole += exponent;
+  double micros = 0;
+  auto [ptr, ec] = std::from_chars(whole.data(), whole.data() + whole.size(), micros);
+  if (ec != std::errc() || ptr != whole.data() + whole.size()) return std::nullopt;
+  return micros;
+}
+
+std::string secondsText(double micros) {
+  char text[64];
+  if (micros == std::floor(micros) && micros >= 0 && micros < 1e17) {
+    // Whole microseconds, as a person writes seconds: "2.5", "0.000123".
+    const auto whole = static_cast<long long>(micros);
+    std::snprintf(text, sizeof text, "%lld.%06lld", whole / 1000000, whole % 1000000);
+    std::string s = text;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+  }
+  // Anything else: every digit of the microseconds, the exponent six lower.
+  std::snprintf(text, sizeof text, "%.16e", micros);
+  std::string s = text;
+  const std::size_t e = s.find('e');
+  return s.substr(0, e) + "e" + std::to_string(std::stoi(s.substr(e + 1)) - 6);
+}
+
+struct KeyScriptReader::Stream {
+  explicit Stream(std::unique_ptr<std::istream> s) : in(std::move(s)), parser(*in) {}
+  std::unique_ptr<std::istream> in;
+  StreamParser parser;
+  ScriptStart start;
+};
+
+KeyScriptReader::KeyScriptReader(KeyScript script) : script_(std::move(script)) {}
+
+KeyScriptReader::KeyScriptReader(std::unique_ptr<std::istream> in)
+    : stream_(std::make_unique<Stream>(std::move(in))) {}
+
+KeyScriptReader::KeyScriptReader(KeyScriptReader&&) noexcept = default;
+KeyScriptReader& KeyScriptReader::operator=(KeyScriptReader&&) noexcept = default;
+KeyScriptReader::~KeyScriptReader() = default;
+
+bool KeyScriptReader::exhausted() const {
+  if (pendingEmpty_ > 0) return false;
+  if (stream_) return stream_->parser.atEnd();
+  return next_ >= script_.items.size();
+}
+
+std::optional<ScriptItem> KeyScriptReader::nextItem() {
+  if (stream_) {
+    // The script was checked before the run: an error here ends it like its end.
+    std::optional<KeyScriptError> error;
+    return stream_->parser.next(stream_->start, error);
+  }
+  if (next_ >= script_.items.size()) return std::nullopt;
+  return script_.items[next_++];
+}
+
+}  // namespace grendara

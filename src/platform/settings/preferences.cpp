@@ -1,0 +1,26 @@
+// Choosing the default soundfont and reading the percentages.
+#include "platform/settings/preferences.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+namespace grendara {
+
+std::string defaultSoundfont(const std::string& preferred, const std::string& fallback) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(preferred, ec)) return preferred;
+  if (std::filesystem::is_regular_file(fallback, ec)) return fallback;
+  return preferred;
+}
+
+std::optional<int> wholeNumberIn(std::string_view text, int lowest, int highest) {
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
+      v != std::floor(v) || v < lowest || v > highest)
+    return std::nullopt;
+  return static_cast<int>(v);
+}
+
+}  // namespace grendara

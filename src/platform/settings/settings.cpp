@@ -1,0 +1,83 @@
+// Settling the run's settings and finding the dovadez utility.
+#include "platform/settings/settings.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+
+#include "platform/settings/default_settings.h"
+#include "platform/settings/settings_file.h"
+
+namespace grendara {
+namespace {
+
+constexpr const char* kCipherProgramName = "dovadez";
+
+bool isProgram(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+bool isCipherKey(std::string_view text) {
+  return text.size() == 5 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* home) {
+  // A relative XDG_CONFIG_HOME is to be ignored, as if it were unset.
+  if (xdgConfigHome && *xdgConfigHome == '/')
+    return std::filesystem::path(xdgConfigHome) / "grendara" / "settings";
+  if (home && *home == '/')
+    return std::filesystem::path(home) / ".config" / "grendara" / "settings";
+  return {};
+}
+
+Settings readSettings(const char* environmentKey, const std::filesystem::path& settingsFile,
+                      std::ostream& warnings) {
+  const SettingsFile file = readSettingsFile(settingsFile, warnings);
+  Settings settings{std::string(kDefaultCipherKey), file.preferences};
+  if (file.cipherKey) settings.cipherKey = *file.cipherKey;
+  if (environmentKey && *environmentKey) {
+    if (isCipherKey(environmentKey))
+      settings.cipherKey = environmentKey;
+    else
+      warnings << "grendara: ignoring " << kCipherKeyVariable << ": the key must be five digits\n";
+  }
+  return settings;
+}
+
+Settings loadSettings(std::ostream& warnings) {
+  const auto file = settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const Settings settings = readSettings(std::getenv(kCipherKeyVariable), file, warnings);
+  writeDefaultSettings(file, warnings);  // only when there is none yet
+  return settings;
+}
+
+std::string findCipherProgram(const std::filesystem::path& ownExecutable,
+                              const std::filesystem::path& installDirectory) {
+  // Never from PATH: a program planted earlier on the path would run with the
+  // player's rights at every save.
+  for (const std::filesystem::path& directory :
+       {ownExecutable.empty() ? std::filesystem::path() : ownExecutable.parent_path(),
+        installDirectory}) {
+    if (directory.empty()) continue;
+    const auto candidate = directory / kCipherProgramName;
+    if (isProgram(candidate)) return candidate.string();
+  }
+  return {};
+}
+
+SaveCipher findSaveCipher(const std::string& key) {
+  SaveCipher cipher;
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  cipher.program = findCipherProgram(ec ? std::filesystem::path() : self, GRENDARA_INSTALL_BINDIR);
+  cipher.key = key;
+  return cipher;
+}
+
+}  // namespace grendara

@@ -1,0 +1,113 @@
+// The table of the settings file's keys.
+#include "platform/settings/settings_keys.h"
+
+#include <algorithm>
+
+#include "platform/settings/settings.h"
+
+namespace grendara {
+namespace {
+
+std::string quoted(std::string_view value) {
+  return "'" + std::string(value) + "'";
+}
+
+std::string setYesNo(bool& field, std::string_view value) {
+  if (value == "yes" || value == "no") {
+    field = value == "yes";
+    return {};
+  }
+  return "the value must be yes or no, not " + quoted(value);
+}
+
+std::string yesNo(bool value) {
+  return value ? "yes" : "no";
+}
+
+std::string setPercent(int& field, std::string_view value, int lowest, int highest) {
+  if (auto n = wholeNumberIn(value, lowest, highest)) {
+    field = *n;
+    return {};
+  }
+  return "the value must be a whole percentage from " + std::to_string(lowest) + " to " +
+         std::to_string(highest) + ", not " + quoted(value);
+}
+
+// A path in the settings file is absolute: the game may be started from any folder.
+std::string setPath(std::optional<std::string>& field, std::string_view value) {
+  if (value.empty() || value.front() != '/')
+    return "the value must be a file's full path, starting with /, not " + quoted(value);
+  field = std::string(value);
+  return {};
+}
+
+const SettingKey kSettingKeys[] = {
+    {"cipher-key",
+     "The five-digit key that scrambles saved games (default 27182). A game saved\n"
+     "with one key loads only with that key. The environment variable\n"
+     "GRENDARA_CIPHER_KEY, when set, wins over this line.",
+     [](SettingsFile& s, std::string_view v) -> std::string {
+       if (!isCipherKey(v)) return "the key must be five digits, not " + quoted(v);
+       s.cipherKey = std::string(v);
+       return {};
+     },
+     [](SettingsFile& s) { s.cipherKey.reset(); },
+     [](const SettingsFile& s) { return s.cipherKey.value_or(std::string(kDefaultCipherKey)); }},
+    {"fullscreen",
+     "Start in full screen: yes or no (default no). Alt+Enter switches while you play.\n"
+     "The command line's --fullscreen says yes.",
+     [](SettingsFile& s, std::string_view v) { return setYesNo(s.preferences.fullscreen, v); },
+     [](SettingsFile& s) { s.preferences.fullscreen = Preferences{}.fullscreen; },
+     [](const SettingsFile& s) { return yesNo(s.preferences.fullscreen); }},
+    {"speed",
+     "The game's pace, a whole percentage from 1 to 100000 (default 100): 200 plays\n"
+     "twice as fast, 50 half as fast. The command line's --speed wins.",
+     [](SettingsFile& s, std::string_view v) {
+       return setPercent(s.preferences.speed, v, kSlowestSpeed, kFastestSpeed);
+     },
+     [](SettingsFile& s) { s.preferences.speed = Preferences{}.speed; },
+     [](const SettingsFile& s) { return std::to_string(s.preferences.speed); }},
+    {"soundfont",
+     "The General-MIDI soundfont the music plays with, as a full path (default\n" GRENDARA_SOUNDFONT
+     ", from Debian's timgm6mb-soundfont,\n"
+     "else " GRENDARA_SOUNDFONT_FALLBACK "). Debian's opl3-soundfont gives the FM\n"
+     "sound of a period sound card: /usr/share/sounds/sf2/OPL-3_FM_128M.sf2.\n"
+     "The command line's --soundfont wins.",
+     [](SettingsFile& s, std::string_view v) { return setPath(s.preferences.soundfont, v); },
+     [](SettingsFile& s) { s.preferences.soundfont.reset(); },
+     [](const SettingsFile& s) {
+       return s.preferences.soundfont.value_or(std::string(kDefaultSoundfont));
+     }},
+    {"mute", "No music and no beep: yes or no (default no). The command line's --mute says yes.",
+     [](SettingsFile& s, std::string_view v) { return setYesNo(s.preferences.mute, v); },
+     [](SettingsFile& s) { s.preferences.mute = Preferences{}.mute; },
+     [](const SettingsFile& s) { return yesNo(s.preferences.mute); }},
+    {"volume",
+     "The music's volume, a whole percentage from 0 (silent) to 100 (default 100).\n"
+     "The command line's --volume wins.",
+     [](SettingsFile& s, std::string_view v) {
+       return setPercent(s.preferences.volume, v, 0, kLoudestVolume);
+     },
+     [](SettingsFile& s) { s.preferences.volume = Preferences{}.volume; },
+     [](const SettingsFile& s) { return std::to_string(s.preferences.volume); }},
+    {"no-flash",
+     "Show the game's flashes as a thin frame around the view instead of flashing\n"
+     "the whole screen: yes or no (default no). The command line's --no-flash says yes.",
+     [](SettingsFile& s, std::string_view v) { return setYesNo(s.preferences.noFlash, v); },
+     [](SettingsFile& s) { s.preferences.noFlash = Preferences{}.noFlash; },
+     [](const SettingsFile& s) { return yesNo(s.preferences.noFlash); }},
+};
+
+}  // namespace
+
+std::span<const SettingKey> settingKeys() {
+  return kSettingKeys;
+}
+
+const SettingKey* findSettingKey(std::string_view name) {
+  const auto* found = std::find_if(std::begin(kSettingKeys), std::end(kSettingKeys),
+                                   [&](const SettingKey& k) { return k.name == name; });
+  return found == std::end(kSettingKeys) ? nullptr : found;
+}
+
+}  // namespace grendara
