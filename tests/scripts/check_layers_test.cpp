@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "support/run_output.h"
@@ -17,6 +18,10 @@ struct PlantedInclude {
   const char* included;  // what it includes
   bool refused;
 };
+
+void PrintTo(const PlantedInclude& c, std::ostream* os) {
+  *os << c.file << " including " << c.included;
+}
 
 // A lawful tree for every case to plant its one include into.
 constexpr const char* kLawfulTree[] = {"platform/platform.h",
