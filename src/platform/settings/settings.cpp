@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -21,11 +20,6 @@ bool isProgram(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-bool isCipherKey(std::string_view text) {
-  return text.size() == 5 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* home) {
   // A relative XDG_CONFIG_HOME is to be ignored, as if it were unset.
