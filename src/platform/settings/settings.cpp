@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "platform/settings/default_settings.h"
+#include "platform/settings/install_paths.h"
 #include "platform/settings/settings_file.h"
 
 namespace grendara {
@@ -67,9 +68,7 @@ std::string findCipherProgram(const std::filesystem::path& ownExecutable,
 
 SaveCipher findSaveCipher(const std::string& key) {
   SaveCipher cipher;
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  cipher.program = findCipherProgram(ec ? std::filesystem::path() : self, GRENDARA_INSTALL_BINDIR);
+  cipher.program = findCipherProgram(runningProgram(), GRENDARA_INSTALL_BINDIR);
   cipher.key = key;
   return cipher;
 }
