@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "platform/files/cipher_key.h"
 #include "platform/files/keystream.h"
 
 using namespace grendara;
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string key = "00000";
   const std::size_t keyBytes = std::min<std::size_t>(size, key.size());
   for (std::size_t i = 0; i < keyBytes; ++i) key[i] = static_cast<char>('0' + data[i] % 10);
-  FUZZ_CHECK(dovadez::isKey(key));
+  FUZZ_CHECK(isCipherKey(key));
   const std::vector<std::uint8_t> file(data + keyBytes, data + size);
 
   std::vector<std::uint8_t> bytes = file;

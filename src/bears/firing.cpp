@@ -2,6 +2,7 @@
 #include "bears/firing.h"
 
 #include "bears/weapons.h"
+#include "game/layout.h"
 #include "platform/colours.h"
 
 namespace grendara {
@@ -46,7 +47,7 @@ Next fireShot(Game& game) {
   if (s.rocketMode == 1 && s.ammo > 0) return rocketShot(game);
   // A shot at the centre of the grey disc reloads, and the shot itself uses
   // one of the rounds up.
-  if (s.aimX == 620 && s.aimY == 25) s.ammo = s.clipSize + 1;
+  if (s.aimX == layout::kReloadDiscX && s.aimY == layout::kReloadDiscY) s.ammo = s.clipSize + 1;
   if (s.ammo <= 0) return Next::movementStep;  // an empty gun does nothing
   resolveHits(game);
   return afterShot(game);

@@ -1,6 +1,7 @@
 // The cheat phrases and what each one does.
 #include "core/cheat_console.h"
 
+#include "game/sight_types.h"
 #include "game/text_compare.h"
 #include "world/scene.h"
 
@@ -18,8 +19,8 @@ const CheatPhrase kCheatPhrases[] = {
     {"halt tank drive", [](Game& g) { g.state.autoKillMode = 0; }},
     {"mend up", [](Game& g) { g.state.health = g.state.armor; }},
     {"medbag", [](Game& g) { g.state.medikits = 10; }},
-    {"red beam", [](Game& g) { g.state.sightType = 2; }},
-    {"eyeglass", [](Game& g) { g.state.sightType = 1; }},
+    {"red beam", [](Game& g) { g.state.sightType = sight::kLaser; }},
+    {"eyeglass", [](Game& g) { g.state.sightType = sight::kScope; }},
     {"big blast", [](Game& g) { g.state.rocketMode = 1; }},
     {"small blast", [](Game& g) { g.state.rocketMode = 0; }},
     {"skyway", [](Game& g) { g.state.inSpace = 1; }},

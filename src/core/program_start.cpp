@@ -3,6 +3,7 @@
 
 #include "core/hand_off.h"
 #include "game/layout.h"
+#include "game/sight_types.h"
 #include "music/soundtrack.h"
 #include "platform/sound/midi_player.h"
 #include "screens/screens.h"
@@ -26,7 +27,7 @@ Next startNewGame(Game& game) {
   s.hasBearIndicator = 0;
   s.interval = 5;
   s.rocketMode = 0;
-  s.sightType = 0;
+  s.sightType = sight::kOpen;
   s.hasAutoLoader = 0;
   s.gunPower = 4;
   s.hitOddsBase = 8;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/layout.h"
+#include "game/sight_types.h"
 #include "platform/colours.h"
 #include "world/regions.h"
 #include "world/sight_figures.h"
@@ -12,8 +13,6 @@ namespace grendara {
 namespace {
 
 using namespace colour;
-
-enum SightType { openSight = 0, scope = 1, laser = 2 };
 
 void openRing(Game& game, int colour) {
   const GameState& s = game.state;
@@ -34,7 +33,7 @@ void drawSight(Game& game) {
   GameState& s = game.state;
   Platform& p = game.platform;
   switch (s.sightType) {
-    case openSight:
+    case sight::kOpen:
       // The ring wanders around the aim point from turn to turn; the dot
       // marks where a shot goes.
       p.reseedFromClock();
@@ -44,10 +43,10 @@ void drawSight(Game& game) {
       openRing(game, white);
       p.plotPoint(s.aimX, s.aimY, lightGrey);
       break;
-    case scope:
+    case sight::kScope:
       scopeFigure(game, lightMagenta);
       break;
-    case laser:
+    case sight::kLaser:
       laserFigure(game, red);
       break;
     default:
@@ -60,7 +59,7 @@ void eraseSight(Game& game) {
   Platform& p = game.platform;
   const bool space = s.inSpace == 1;
   switch (s.sightType) {
-    case openSight: {
+    case sight::kOpen: {
       // Green over the forests, sky blue elsewhere; in space the ring is
       // blacked out as well, but its dot stays in the ground colour.
       const int under = isForestCell(s.mapX, s.mapY) ? green : lightBlue;
@@ -69,11 +68,11 @@ void eraseSight(Game& game) {
       if (space) openRing(game, black);
       break;
     }
-    case scope:
+    case sight::kScope:
       scopeFigure(game, lightBlue);
       if (space) scopeFigure(game, black);
       break;
-    case laser:
+    case sight::kLaser:
       laserFigure(game, lightBlue);
       if (space) laserFigure(game, black);
       break;

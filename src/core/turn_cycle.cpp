@@ -5,6 +5,7 @@
 #include "bears/spawning.h"
 #include "bears/weapons.h"
 #include "core/sight.h"
+#include "game/layout.h"
 #include "music/soundtrack.h"
 #include "platform/colours.h"
 #include "world/scene.h"
@@ -43,13 +44,15 @@ void drawStatus(Game& game) {
 
 void drawBearIndicator(Game& game) {
   if (game.state.hasBearIndicator != 1) return;
-  game.platform.drawEllipse(630, 160, 5, game.state.bearKind == 0 ? green : red);
+  game.platform.drawEllipse(layout::kBearIndicatorX, layout::kBearIndicatorY, 5,
+                            game.state.bearKind == 0 ? green : red);
 }
 
 void drawReloadDisc(Game& game) {
   // A shot fired with the crosshair exactly on the disc's centre reloads the gun.
-  game.platform.drawEllipse(620, 25, 15, darkGrey);
-  game.platform.floodFill(620, 25, darkGrey, darkGrey);
+  using layout::kReloadDiscX, layout::kReloadDiscY;
+  game.platform.drawEllipse(kReloadDiscX, kReloadDiscY, 15, darkGrey);
+  game.platform.floodFill(kReloadDiscX, kReloadDiscY, darkGrey, darkGrey);
 }
 
 void plantedBombs(Game& game) {

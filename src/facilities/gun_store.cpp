@@ -3,6 +3,7 @@
 #include "facilities/facilities.h"
 #include "facilities/save_game.h"
 #include "game/figures.h"
+#include "game/sight_types.h"
 #include "game/text_compare.h"
 #include "platform/colours.h"
 #include "world/scene.h"
@@ -64,8 +65,10 @@ const Offer kOffers[] = {
     {"2", "2--- +1 Rapidity.....30 points", 30, nullptr, [](Game& g) { g.state.fireDelay -= 1; }},
     {"3", "3--- +1 chamber......20 points", 20, nullptr, [](Game& g) { g.state.clipSize += 1; }},
     {"4", "4--- +12 Clip........150 points", 150, nullptr, [](Game& g) { g.state.clipSize += 12; }},
-    {"5", "5--- Scope...........50 points", 50, nullptr, [](Game& g) { g.state.sightType = 1; }},
-    {"6", "6--- Lazar Sighting..20 points", 20, nullptr, [](Game& g) { g.state.sightType = 2; }},
+    {"5", "5--- Scope...........50 points", 50, nullptr,
+     [](Game& g) { g.state.sightType = sight::kScope; }},
+    {"6", "6--- Lazar Sighting..20 points", 20, nullptr,
+     [](Game& g) { g.state.sightType = sight::kLaser; }},
     {"7", "7--- +10 armor.......30 points", 30, nullptr, [](Game& g) { g.state.armor += 10; }},
     {"8", "8--- AutoLoader......300 points", 300, nullptr,
      [](Game& g) { g.state.hasAutoLoader = 1; }},

@@ -4,6 +4,7 @@
 
 #include "facilities/facilities.h"
 #include "facilities/shooting_range_figures.h"
+#include "game/sight_types.h"
 #include "world/scene.h"
 #include "world/sight_figures.h"
 
@@ -39,13 +40,13 @@ Int16 chooseDistance(Platform& p) {
 // off. The laser's centre dot is never erased, so it leaves a trail.
 void drawSight(Platform& p, int sightType, int x, int y, bool erase) {
   switch (sightType) {
-    case 0:
+    case sight::kOpen:
       p.drawEllipse(x, y, 75, erase ? black : lightMagenta);
       break;
-    case 1:
+    case sight::kScope:
       drawScopeFigure(p, x, y, erase ? black : lightMagenta);
       break;
-    case 2:
+    case sight::kLaser:
       drawLaserFigure(p, x, y, erase ? black : red);
       if (!erase) p.plotPoint(x, y, yellow);
       break;

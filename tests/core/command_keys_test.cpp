@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/program_start.h"
+#include "game/sight_types.h"
 #include "support/screen_text.h"
 #include "support/test_platform.h"
 
@@ -109,7 +110,7 @@ TEST_F(CommandKeyTest, TheOpenSightIsErasedInTheColourOfTheGroundUnderIt) {
     s.mapX = c.mapX;
     s.mapY = c.mapY;
     s.inSpace = c.inSpace;
-    s.sightType = 0;
+    s.sightType = sight::kOpen;
     s.wobbleX = 4;
     s.wobbleY = -3;
     t.platform.fillBox(0, 0, 639, 199, 15);
@@ -123,7 +124,7 @@ TEST_F(CommandKeyTest, TheOpenSightIsErasedInTheColourOfTheGroundUnderIt) {
 TEST_F(CommandKeyTest, ScopeAndLaserAreErasedInSkyBlueEvenOverTheForest) {
   struct Case {
     int sightType, x1, y1, x2, y2;  // two pixels of the figure
-  } cases[] = {{1, 300, 75, 320, 68}, {2, 323, 75, 321, 75}};
+  } cases[] = {{sight::kScope, 300, 75, 320, 68}, {sight::kLaser, 323, 75, 321, 75}};
   for (const Case& c : cases) {
     s.sightType = c.sightType;
     s.mapX = 30;
@@ -144,8 +145,8 @@ TEST_F(CommandKeyTest, EveryCheatPhraseDoesWhatItSays) {
       {"tank drive", &GameState::autoKillMode, 1},
       {"mend up", &GameState::health, 100},
       {"medbag", &GameState::medikits, 10},
-      {"red beam", &GameState::sightType, 2},
-      {"eyeglass", &GameState::sightType, 1},
+      {"red beam", &GameState::sightType, sight::kLaser},
+      {"eyeglass", &GameState::sightType, sight::kScope},
       {"big blast", &GameState::rocketMode, 1},
       {"skyway", &GameState::inSpace, 1},
       {"juice", &GameState::noBearDamage, 1},

@@ -9,6 +9,7 @@
 #include "backends/headless/headless_backend.h"
 #include "core/program_start.h"
 #include "core/sight.h"
+#include "game/sight_types.h"
 #include "support/screen_text.h"
 #include "support/test_platform.h"
 
@@ -119,21 +120,21 @@ TEST_F(TurnTest, TheOpenSightsRingWandersWithinItsRange) {
 TEST_F(TurnTest, EachSightDrawsItsOwnFigure) {
   s.aimX = 320;
   s.aimY = 75;
-  s.sightType = 0;
+  s.sightType = sight::kOpen;
   drawSight(t.game);
   EXPECT_EQ(t.pixel(320, 75), 7);                                // the dot where the shot goes
   EXPECT_EQ(t.pixel(320 + s.wobbleX + 70, 75 + s.wobbleY), 15);  // the ring's right end
-  s.sightType = 1;
+  s.sightType = sight::kScope;
   drawSight(t.game);
   EXPECT_EQ(t.pixel(300, 75), 13);  // the scope's cross and ring
   EXPECT_EQ(t.pixel(320, 68), 13);
   EXPECT_EQ(t.pixel(340, 75), 13);
-  s.sightType = 2;
+  s.sightType = sight::kLaser;
   s.aimX = 100;
   drawSight(t.game);
   EXPECT_EQ(t.pixel(103, 75), 4);  // the laser's rings, radii 3 to 1
   EXPECT_EQ(t.pixel(101, 75), 4);
-  s.sightType = 3;
+  s.sightType = 3;  // a number that names no sight
   s.aimX = 500;
   drawSight(t.game);
   EXPECT_EQ(t.pixel(500, 75), 9);  // no sight at all

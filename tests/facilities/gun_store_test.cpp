@@ -5,6 +5,7 @@
 #include <string>
 
 #include "facilities/facilities.h"
+#include "game/sight_types.h"
 #include "platform/colours.h"
 #include "support/run_game.h"
 #include "support/screen_text.h"
@@ -43,13 +44,20 @@ TEST_F(GunStoreTest, EachOfferSellsAtExactlyItsPriceAndNotAPointLess) {
     Int16 GameState::*field;
     int before, after;
   } cases[] = {
-      {"1", 25, &GameState::gunPower, 4, 5},         {"2", 30, &GameState::fireDelay, 5, 4},
-      {"3", 20, &GameState::clipSize, 7, 8},         {"4", 150, &GameState::clipSize, 7, 19},
-      {"5", 50, &GameState::sightType, 0, 1},        {"6", 20, &GameState::sightType, 0, 2},
-      {"7", 30, &GameState::armor, 100, 110},        {"8", 300, &GameState::hasAutoLoader, 0, 1},
-      {"9", 10, &GameState::hasBearIndicator, 0, 1}, {"10", 25, &GameState::hasPlasma, 0, 1},
-      {"11", 5, &GameState::medikits, 10, 11},       {"12", 50, &GameState::medikits, 10, 20},
-      {"13", 1000, &GameState::hasSuperKey, 0, 1},   {"14", 500, &GameState::hasFlamethrower, 0, 1},
+      {"1", 25, &GameState::gunPower, 4, 5},
+      {"2", 30, &GameState::fireDelay, 5, 4},
+      {"3", 20, &GameState::clipSize, 7, 8},
+      {"4", 150, &GameState::clipSize, 7, 19},
+      {"5", 50, &GameState::sightType, sight::kOpen, sight::kScope},
+      {"6", 20, &GameState::sightType, sight::kOpen, sight::kLaser},
+      {"7", 30, &GameState::armor, 100, 110},
+      {"8", 300, &GameState::hasAutoLoader, 0, 1},
+      {"9", 10, &GameState::hasBearIndicator, 0, 1},
+      {"10", 25, &GameState::hasPlasma, 0, 1},
+      {"11", 5, &GameState::medikits, 10, 11},
+      {"12", 50, &GameState::medikits, 10, 20},
+      {"13", 1000, &GameState::hasSuperKey, 0, 1},
+      {"14", 500, &GameState::hasFlamethrower, 0, 1},
       {"15", 500, &GameState::bombStock, 5, 10},
   };
   for (const Case& c : cases) {
@@ -123,7 +131,7 @@ TEST_F(GunStoreTest, TheLastSightBoughtIsTheOneInUse) {
     const char* first;
     const char* second;
     int sightType;
-  } cases[] = {{"5", "6", 2}, {"6", "5", 1}, {"5", "5", 1}};
+  } cases[] = {{"5", "6", sight::kLaser}, {"6", "5", sight::kScope}, {"5", "5", sight::kScope}};
   for (const Case& c : cases) {
     startNewGame(t.game);
     s.bearPoints = 100;

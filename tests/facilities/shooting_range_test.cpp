@@ -7,6 +7,7 @@
 #include "core/movement.h"
 #include "facilities/facilities.h"
 #include "facilities/shooting_range_figures.h"
+#include "game/sight_types.h"
 #include "platform/colours.h"
 #include "support/run_game.h"
 #include "support/screen_text.h"
@@ -48,12 +49,12 @@ TEST(RangeFigures, TheKeyWaitShortensWithDistance) {
 TEST(RangeFigures, ABetterSightNarrowsTheSway) {
   struct Case {
     int distance, sightType, span;
-  } cases[] = {{1, 0, 1},
-               {200, 0, 200},
-               {10, 1, 0},
-               {200, 1, 190},
-               {20, 2, 0},
-               {10, 2, -10},
+  } cases[] = {{1, sight::kOpen, 1},
+               {200, sight::kOpen, 200},
+               {10, sight::kScope, 0},
+               {200, sight::kScope, 190},
+               {20, sight::kLaser, 0},
+               {10, sight::kLaser, -10},
                // A sight type a saved game gave: 10 x 3300 wraps to -32536.
                {100, 3300, -32900 + 65536}};
   for (const Case& c : cases)
@@ -194,17 +195,17 @@ TEST_F(RangeTest, SightKeysStepFiveAndAShotScoresWhereTheSightIs) {
     std::string shots;
     int score;
   } cases[] = {
-      {2, "20", fiveShots("8888888888 "), 500},  // (320,100): the centre
-      {1, "10", fiveShots("8888888888 "), 500},
-      {0, "1", fiveShots("8888888888 "), 500},
-      {2, "20", fiveShots("8888 "), 50},  // (320,130): the second ring's bottom edge
+      {sight::kLaser, "20", fiveShots("8888888888 "), 500},  // (320,100): the centre
+      {sight::kScope, "10", fiveShots("8888888888 "), 500},
+      {sight::kOpen, "1", fiveShots("8888888888 "), 500},
+      {sight::kLaser, "20", fiveShots("8888 "), 50},  // (320,130): the second ring's bottom edge
       // (320,150) 5, (320,100) 100, (320,155) 0, (320,110) 50, (295,130) 10
-      {2, "20", " 8888888888 2 88888888 444448888 ", 165},
+      {sight::kLaser, "20", " 8888888888 2 88888888 444448888 ", 165},
       // Other keys leave the sight where it is.
-      {2, "20", fiveShots("q8888888888x5 "), 500},
+      {sight::kLaser, "20", fiveShots("q8888888888x5 "), 500},
       // Far to the east and west, off the target.
-      {2, "20", fiveShots(testing::repeat("6", 27) + " "), 0},
-      {2, "20", fiveShots(testing::repeat("4", 24) + " "), 25},
+      {sight::kLaser, "20", fiveShots(testing::repeat("6", 27) + " "), 0},
+      {sight::kLaser, "20", fiveShots(testing::repeat("4", 24) + " "), 25},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -217,7 +218,7 @@ TEST_F(RangeTest, SightKeysStepFiveAndAShotScoresWhereTheSightIs) {
 }
 
 TEST_F(RangeTest, TheFrameShowsScoreDistanceLegendTargetAndSight) {
-  s.sightType = 2;
+  s.sightType = sight::kLaser;
   // One shot on the centre, then the second shot's first frame.
   visitUntilKeysRunOut("20\n8888888888 ");
   EXPECT_EQ(text(1, 1, 11), " 100 points");
@@ -259,19 +260,19 @@ TEST_F(RangeTest, EachSightIsDrawnAroundTheStartPosition) {
   };
   const Case cases[] = {
       // The open sight: a circle of radius 75, 31 pixels high at this aspect.
-      {0,
+      {sight::kOpen,
        {{395, 150, lightMagenta},
         {245, 150, lightMagenta},
         {320, 119, lightMagenta},
         {320, 150, white}}},
       // The scope: a circle of radius 20 and a cross of 41 by 15 pixels.
-      {1,
+      {sight::kScope,
        {{340, 150, lightMagenta},
         {330, 150, lightMagenta},
         {320, 157, lightMagenta},
         {320, 143, lightMagenta}}},
       // The laser: red rings of radius 3 to 1 around a yellow dot.
-      {2, {{320, 150, yellow}, {323, 150, red}, {317, 150, red}, {324, 150, white}}},
+      {sight::kLaser, {{320, 150, yellow}, {323, 150, red}, {317, 150, red}, {324, 150, white}}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -291,12 +292,12 @@ TEST_F(RangeTest, AMovedSightIsErasedFromWhereItWas) {
     int colour;
     Extent sight;
   } cases[] = {
-      {0, "1\n6", lightMagenta, {250, 119, 400, 181}},
-      {0, "1\n88", lightMagenta, {245, 109, 395, 171}},
-      {1, "10\n6666", lightMagenta, {320, 142, 360, 158}},
-      {1, "10\n2", lightMagenta, {300, 147, 340, 163}},
+      {sight::kOpen, "1\n6", lightMagenta, {250, 119, 400, 181}},
+      {sight::kOpen, "1\n88", lightMagenta, {245, 109, 395, 171}},
+      {sight::kScope, "10\n6666", lightMagenta, {320, 142, 360, 158}},
+      {sight::kScope, "10\n2", lightMagenta, {300, 147, 340, 163}},
       // The laser's rings at (320,160), below the target where nothing repaints.
-      {2, "20\n22", red, {317, 159, 323, 161}},
+      {sight::kLaser, "20\n22", red, {317, 159, 323, 161}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -312,14 +313,14 @@ TEST_F(RangeTest, AMovedSightIsErasedFromWhereItWas) {
 
 TEST_F(RangeTest, AWaitThatRunsOutSwaysTheSight) {
   // At 200 m the wait gives up after 8001 empty polls; the scope's span is 190.
-  s.sightType = 1;
+  s.sightType = sight::kScope;
   visitUntilKeysRunOut("200\n\\p{8000}");
   const Extent still = extent(lightMagenta);
   EXPECT_EQ(still.left, 300);
   EXPECT_EQ(still.top, 142);
 
   SetUp();
-  s.sightType = 1;
+  s.sightType = sight::kScope;
   visitUntilKeysRunOut("200\n\\p{8001}");
   const Extent swayed = extent(lightMagenta);
   EXPECT_EQ(swayed.right - swayed.left, 40) << "one whole scope";
@@ -334,14 +335,14 @@ TEST_F(RangeTest, TheRangePaysNothingAndLeavesThePlayerOneColumnWest) {
   s.bearPoints = 123;
   s.health = 60;
   s.ammo = 3;
-  s.sightType = 2;
+  s.sightType = sight::kLaser;
   platform.setScreenMode(9);
   platform.setKeyScript(testing::script("20\n" + fiveShots("8888888888 ") + "\n"));
   EXPECT_EQ(visitShootingRange(game), AfterVisit::backToMovement);
   EXPECT_EQ(s.bearPoints, 123);
   EXPECT_EQ(s.health, 60);
   EXPECT_EQ(s.ammo, 3);
-  EXPECT_EQ(s.sightType, 2);
+  EXPECT_EQ(s.sightType, sight::kLaser);
   EXPECT_EQ(s.mapX, 47);
   EXPECT_EQ(s.mapY, 30);
   // Back in the play mode, with the plain landscape of (47,30) on a cleared screen.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/cipher_key.h"
 #include "platform/files/keystream.h"
 
 namespace grendara {
@@ -136,7 +137,7 @@ int run(const std::vector<std::string>& args) {
     std::cerr << "dovadez: usage: dovadez KEY FILE (see dovadez --help)\n";
     return kBadUsage;
   }
-  if (!dovadez::isKey(args[0])) {
+  if (!isCipherKey(args[0])) {
     std::cerr << "dovadez: KEY must be exactly five decimal digits, not '" << args[0] << "'\n";
     return kBadUsage;
   }

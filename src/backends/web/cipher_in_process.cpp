@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/files/cipher_key.h"
 #include "platform/files/cipher_run.h"
 #include "platform/files/keystream.h"
 
@@ -11,7 +12,7 @@ namespace grendara {
 
 std::string runCipher(const SaveCipher& cipher, const std::string& file) {
   const std::string failed = "the dovadez cipher failed";
-  if (!dovadez::isKey(cipher.key)) return failed + " (the key is not five digits)";
+  if (!isCipherKey(cipher.key)) return failed + " (the key is not five digits)";
   std::vector<std::uint8_t> bytes;
   {
     std::ifstream in(file, std::ios::binary);

@@ -16,13 +16,6 @@ constexpr std::string_view kContext = "grendara save file";
 
 }  // namespace
 
-bool isKey(std::string_view text) {
-  if (text.size() != 5) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 bool scramble(std::span<std::uint8_t> bytes, std::string_view key) {
   if (sodium_init() < 0) return false;
   // The cipher takes no null buffer, and that is what an empty file's bytes may be.

@@ -8,12 +8,9 @@
 
 namespace grendara::dovadez {
 
-// Exactly five decimal digits.
-bool isKey(std::string_view text);
-
-// Scrambles (or, run again, unscrambles) `bytes` in place with `key`: the
-// keystream is ChaCha20's, keyed by a BLAKE2b hash of the key's digits. False
-// when the library cannot start.
+// Scrambles (or, run again, unscrambles) `bytes` in place with `key`, one
+// that isCipherKey accepts: the keystream is ChaCha20's, keyed by a BLAKE2b
+// hash of the key's digits. False when the library cannot start.
 bool scramble(std::span<std::uint8_t> bytes, std::string_view key);
 
 }  // namespace grendara::dovadez

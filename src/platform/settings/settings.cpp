@@ -3,11 +3,11 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
 #include "platform/settings/default_settings.h"
+#include "platform/settings/install_paths.h"
 #include "platform/settings/settings_file.h"
 
 namespace grendara {
@@ -21,11 +21,6 @@ bool isProgram(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-bool isCipherKey(std::string_view text) {
-  return text.size() == 5 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* home) {
   // A relative XDG_CONFIG_HOME is to be ignored, as if it were unset.
@@ -73,9 +68,7 @@ std::string findCipherProgram(const std::filesystem::path& ownExecutable,
 
 SaveCipher findSaveCipher(const std::string& key) {
   SaveCipher cipher;
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  cipher.program = findCipherProgram(ec ? std::filesystem::path() : self, GRENDARA_INSTALL_BINDIR);
+  cipher.program = findCipherProgram(runningProgram(), GRENDARA_INSTALL_BINDIR);
   cipher.key = key;
   return cipher;
 }

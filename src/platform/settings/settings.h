@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/cipher_key.h"
 #include "platform/settings/preferences.h"
 
 namespace grendara {
@@ -23,9 +24,6 @@ struct SaveCipher {
 inline constexpr std::string_view kDefaultCipherKey = "27182";
 // The environment variable that overrides the settings file.
 inline constexpr const char* kCipherKeyVariable = "GRENDARA_CIPHER_KEY";
-
-// Exactly five decimal digits.
-bool isCipherKey(std::string_view text);
 
 // $XDG_CONFIG_HOME/grendara/settings, else $HOME/.config/grendara/settings;
 // empty when neither variable gives an absolute directory.
