@@ -2,20 +2,20 @@
 // the platform on the window or headless backend, runs the game and writes
 // what the run was asked to leave behind (state dump, screenshot, trace).
 #include <signal.h>
-#include <sys/time.h>
 
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "backends/headless/headless_backend.h"
 #include "core/command_line.h"
+#include "core/exit_status.h"
 #include "core/program_start.h"
+#include "core/run_start.h"
 #include "game/state_json.h"
 #include "platform/console/png_writer.h"
 #include "platform/console_platform.h"
@@ -23,6 +23,7 @@
 #include "platform/input/key_recorder.h"
 #include "platform/settings/install_paths.h"
 #include "platform/settings/settings.h"
+#include "platform/time/time_of_day.h"
 #ifdef GRENDARA_HAVE_WINDOW
 #include "backends/window/window_backend.h"
 #endif
@@ -30,22 +31,6 @@
 using namespace grendara;
 
 namespace {
-
-constexpr int kUsageError = 2;
-
-double realTimeOfDay() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  std::tm local{};
-  const std::time_t seconds = now.tv_sec;
-  localtime_r(&seconds, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_usec / 1e6;
-}
-
-// Exit statuses: 0 the game ended (quit, the menu's exit, the script used up,
-// the window closed, SIGTERM); 1 a file the run was asked to leave behind
-// could not be written; 2 a bad command line, key script or font, or no display.
-constexpr int kOutputFailed = 1;
 
 // The longest key script read: far more keys than any game needs.
 constexpr std::size_t kKeyScriptLimit = 64u << 20;
@@ -78,31 +63,60 @@ void onTerminate(int) {
   requestProgramEnd();
 }
 
-int fail(const std::string& message, int status) {
-  std::cerr << "grendara: " << message << '\n';
-  return status;
+void endOnTerminate() {
+  struct sigaction terminate {};
+  terminate.sa_handler = onTerminate;
+  sigemptyset(&terminate.sa_mask);
+  sigaction(SIGTERM, &terminate, nullptr);
 }
 
-// A time of day with every digit it has.
-std::string exactly(double seconds) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.17g", seconds);
-  return text;
+// What the run was asked for: the command line, the settings file and the key script.
+struct Asked {
+  RunOptions options;
+  Settings settings;
+  std::optional<KeyScriptReader> script;
+  ScriptStart scriptStart;  // what the script says of the start
+};
+
+// The key script of --keys, checked whole; the status to exit with when it is no script.
+std::optional<int> readKeyScript(Asked& asked) {
+  const std::string& path = *asked.options.keysFile;
+  // The script is read through once to check it, then again as the game
+  // reads its keys; neither pass keeps it whole.
+  std::string why;
+  auto in = openKeyScript(path, why);
+  if (!in) return failWith(std::cerr, "cannot read key script '" + path + "' (" + why + ")");
+  auto checked = checkKeyScript(*in);
+  if (auto* error = std::get_if<KeyScriptError>(&checked))
+    return failWith(std::cerr, path + ": " + error->describe());
+  asked.scriptStart = std::get<ScriptStart>(checked);
+  in->clear();
+  in->seekg(0);
+  asked.script.emplace(std::move(in));
+  return std::nullopt;
 }
 
-// A recording names the settings that shape game time; its replay plays with
-// them, and refuses a command line that asks for others, since that would be
-// another game. Empty when they agree, else why not.
-std::string disagreement(const RunOptions& options, const ScriptStart& script) {
-  if (script.clockAtStart && options.clock && *script.clockAtStart != *options.clock)
-    return *options.keysFile + " starts the clock at " + exactly(*script.clockAtStart) +
-           ", not at " + exactly(*options.clock);
-  if (script.speed && options.speed && *script.speed != *options.speed)
-    return *options.keysFile + " was played at --speed " + std::to_string(*script.speed) +
-           ", not " + std::to_string(*options.speed);
-  if (script.noFlash && !*script.noFlash && options.noFlash)
-    return *options.keysFile + " was played without --no-flash";
-  return {};
+// Reads the command line, the settings file and the key script into `asked`;
+// the status to exit with when the run goes no further (help, version, errors).
+std::optional<int> readOptions(int argc, char** argv, Asked& asked) {
+  const CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (std::holds_alternative<ShowHelp>(command)) {
+    std::cout << usageText();
+    return 0;
+  }
+  if (std::holds_alternative<ShowVersion>(command)) {
+    std::cout << "grendara " GRENDARA_VERSION "\n";
+    return 0;
+  }
+  if (auto* error = std::get_if<CommandLineError>(&command))
+    return failWith(std::cerr, error->message + " (grendara --help lists the options)");
+  asked.options = std::get<RunOptions>(command);
+  // Settled once, here: the game itself reads no file or variable for them.
+  asked.settings = loadSettings(std::cerr);
+  // From here on SIGTERM is a request the game sees at its next moment.
+  endOnTerminate();
+  if (asked.options.keysFile) return readKeyScript(asked);
+  return std::nullopt;
 }
 
 // The recording, opened and begun before the game starts; nullptr with `why`
@@ -124,145 +138,132 @@ std::unique_ptr<KeyRecorder> startRecording(const RunOptions& options, const Scr
   return recorder;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (std::holds_alternative<ShowHelp>(command)) {
-    std::cout << usageText();
-    return 0;
-  }
-  if (std::holds_alternative<ShowVersion>(command)) {
-    std::cout << "grendara " GRENDARA_VERSION "\n";
-    return 0;
-  }
-  if (auto* error = std::get_if<CommandLineError>(&command)) {
-    std::cerr << "grendara: " << error->message << " (grendara --help lists the options)\n";
-    return kUsageError;
-  }
-  const RunOptions& options = std::get<RunOptions>(command);
-  // Settled once, here: the game itself reads no file or variable for them.
-  const Settings settings = loadSettings(std::cerr);
-  Preferences preferences = withCommandLine(settings.preferences, options);
-
-  // From here on SIGTERM is a request the game sees at its next moment.
-  struct sigaction terminate {};
-  terminate.sa_handler = onTerminate;
-  sigemptyset(&terminate.sa_mask);
-  sigaction(SIGTERM, &terminate, nullptr);
-
-  // The script is read through once to check it, then again as the game
-  // reads its keys; neither pass keeps it whole.
-  std::optional<KeyScriptReader> script;
-  ScriptStart scriptStart;
-  if (options.keysFile) {
-    std::string why;
-    auto in = openKeyScript(*options.keysFile, why);
-    if (!in)
-      return fail("cannot read key script '" + *options.keysFile + "' (" + why + ")", kUsageError);
-    auto checked = checkKeyScript(*in);
-    if (auto* error = std::get_if<KeyScriptError>(&checked))
-      return fail(*options.keysFile + ": " + error->describe(), kUsageError);
-    scriptStart = std::get<ScriptStart>(checked);
-    in->clear();
-    in->seekg(0);
-    script.emplace(std::move(in));
-  }
-
-  if (const std::string why = disagreement(options, scriptStart); !why.empty())
-    return fail(why, kUsageError);
-  // A recording's speed and flash setting hold over the settings file: its
-  // replay is the game it recorded, whatever this player's preferences.
-  if (scriptStart.speed && !options.speed) preferences.speed = *scriptStart.speed;
-  if (scriptStart.noFlash) preferences.noFlash = *scriptStart.noFlash || options.noFlash;
-  ScriptStart run;
-  run.clockAtStart = options.clock.value_or(scriptStart.clockAtStart.value_or(realTimeOfDay()));
-  run.speed = preferences.speed;
-  run.noFlash = preferences.noFlash;
-
-  std::string fontError;
-  const auto fonts = ConsoleFonts::load(GRENDARA_FONT_DIR, &fontError);
-  if (!fonts) return fail(fontError, kUsageError);
-
+// One run of the game, and all it leaves to be written once the game has ended.
+struct GameRun {
+  std::optional<ConsoleFonts> fonts;
   std::unique_ptr<Backend> backend;
-  if (options.headless) {
-    backend = std::make_unique<HeadlessBackend>();
-  } else {
+  std::unique_ptr<KeyRecorder> recorder;
+  std::optional<ConsolePlatform> platform;
+  std::optional<Game> game;
+  std::ofstream trace;
+};
+
+// The backend the run asks for: headless, or the window with its sound.
+std::unique_ptr<Backend> makeBackend(const RunOptions& options, const Preferences& preferences,
+                                     std::string& why) {
+  if (options.headless) return std::make_unique<HeadlessBackend>();
 #ifdef GRENDARA_HAVE_WINDOW
-    std::string error;
-    backend = makeWindowBackend(WindowOptions{preferences.fullscreen, preferences.mute,
-                                              preferences.soundfont, preferences.volume},
-                                &error);
-    if (!backend) return fail(error, kUsageError);
+  return makeWindowBackend(WindowOptions{preferences.fullscreen, preferences.mute,
+                                         preferences.soundfont, preferences.volume},
+                           &why);
 #else
-    return fail("this build has no window; run with --headless", kUsageError);
+  (void)preferences;
+  why = "this build has no window; run with --headless";
+  return nullptr;
 #endif
-  }
+}
+
+// Sets up the fonts, the backend, the recording, the platform, the game and
+// its trace; the status to exit with when one cannot be had.
+std::optional<int> setUp(GameRun& run, Asked& asked, const RunStart& start) {
+  const RunOptions& options = asked.options;
+  std::string fontError;
+  run.fonts = ConsoleFonts::load(GRENDARA_FONT_DIR, &fontError);
+  if (!run.fonts) return failWith(std::cerr, fontError);
+
+  std::string why;
+  run.backend = makeBackend(options, start.preferences, why);
+  if (!run.backend) return failWith(std::cerr, why);
 
   // Opened last before the game, so an earlier recording of that name stays
   // as it was when the run cannot start at all.
-  std::unique_ptr<KeyRecorder> recorder;
   if (options.record) {
-    std::string why;
-    recorder = startRecording(options, run, why);
-    if (!recorder)
-      return fail("cannot write the recording '" + *options.record + "' (" + why + ")",
-                  kUsageError);
+    run.recorder = startRecording(options, start.escapes(), why);
+    if (!run.recorder)
+      return failWith(std::cerr,
+                      "cannot write the recording '" + *options.record + "' (" + why + ")");
   }
 
-  ConsolePlatform platform(*backend, *fonts, scaledPacing(preferences.speed));
-  platform.clock().setStart(*run.clockAtStart);
-  if (script) platform.setKeyScript(std::move(*script));
-  platform.setRecorder(recorder.get());
+  ConsolePlatform& platform =
+      run.platform.emplace(*run.backend, *run.fonts, scaledPacing(start.preferences.speed));
+  platform.clock().setStart(start.clockAtStart);
+  if (asked.script) platform.setKeyScript(std::move(*asked.script));
+  platform.setRecorder(run.recorder.get());
 
-  Game game(platform);
-  game.cipher = findSaveCipher(settings.cipherKey);
+  Game& game = run.game.emplace(platform);
+  game.cipher = findSaveCipher(asked.settings.cipherKey);
   // Installed, the tracks lie beside the program; in the build tree, where they were written.
   game.musicDirectory =
       findMusicDirectory(runningProgram(), GRENDARA_INSTALLED_MUSIC, GRENDARA_MUSIC_DIR);
-  game.noFlash = preferences.noFlash;
-  std::ofstream trace;
+  game.noFlash = start.preferences.noFlash;
   if (options.trace) {
-    trace.open(*options.trace, std::ios::binary | std::ios::trunc);
-    if (!trace) return fail("cannot write trace '" + *options.trace + "'", kOutputFailed);
+    run.trace.open(*options.trace, std::ios::binary | std::ios::trunc);
+    if (!run.trace)
+      return failWith(std::cerr, "cannot write trace '" + *options.trace + "'", kOutputFailed);
     const long limit = options.traceLimit.value_or(-1);
-    game.beforeKeyWait = [&trace, limit](const Game& g) {
+    game.beforeKeyWait = [&trace = run.trace, limit](const Game& g) {
       if (limit >= 0 && g.turn > limit) return;
       trace << stateToJson(g.state, "\"turn\":" + std::to_string(g.turn)) << '\n';
       // A trace cut short is whole on disk as soon as its last turn is written.
       if (g.turn == limit) trace.flush();
     };
   }
+  return std::nullopt;
+}
 
-  int status = 0;
+// Plays the game to its end; the status it ended with.
+int play(Game& game) {
   try {
     programStart(game);
   } catch (const ProgramEnd& end) {
-    status = end.status;
+    return end.status;
   }
+  return 0;
+}
 
+// Writes what the run was asked to leave behind; the status to exit with.
+int leaveBehind(GameRun& run, const RunOptions& options, int status) {
   // Every file the run leaves behind is checked after its last write: a full
   // disk is one line and a non-zero status, never a quiet success. The
   // recording told of its failure the moment it failed.
-  if (recorder) {
-    recorder->finish();
-    if (!recorder->good()) status = kOutputFailed;
+  if (run.recorder) {
+    run.recorder->finish();
+    if (!run.recorder->good()) status = kOutputFailed;
   }
   if (options.trace) {
-    trace.close();
-    if (trace.fail()) return fail("cannot write trace '" + *options.trace + "'", kOutputFailed);
+    run.trace.close();
+    if (run.trace.fail())
+      return failWith(std::cerr, "cannot write trace '" + *options.trace + "'", kOutputFailed);
   }
   if (options.dumpState) {
     std::ofstream out(*options.dumpState, std::ios::binary | std::ios::trunc);
-    out << stateToJson(game.state) << '\n';
+    out << stateToJson(run.game->state) << '\n';
     out.close();
     if (out.fail())
-      return fail("cannot write state dump '" + *options.dumpState + "'", kOutputFailed);
+      return failWith(std::cerr, "cannot write state dump '" + *options.dumpState + "'",
+                      kOutputFailed);
   }
   if (options.screenshot) {
     std::string error;
-    if (!writePng(platform.screen(), *options.screenshot, &error))
-      return fail(error, kOutputFailed);
+    if (!writePng(run.platform->screen(), *options.screenshot, &error))
+      return failWith(std::cerr, error, kOutputFailed);
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Asked asked;
+  if (const auto status = readOptions(argc, argv, asked)) return *status;
+
+  const auto settled =
+      settleRun(asked.options, asked.settings.preferences, asked.scriptStart, realTimeOfDay());
+  if (auto* why = std::get_if<std::string>(&settled)) return failWith(std::cerr, *why);
+
+  GameRun run;
+  if (const auto status = setUp(run, asked, std::get<RunStart>(settled))) return *status;
+  const int status = play(*run.game);
+
+  return leaveBehind(run, asked.options, status);
 }

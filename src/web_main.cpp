@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <ctime>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -16,11 +14,15 @@
 #include "backends/web/page_bridge.h"
 #include "backends/web/stored_png.h"
 #include "backends/web/web_backend.h"
+#include "core/command_line.h"
+#include "core/exit_status.h"
 #include "core/program_start.h"
+#include "core/run_start.h"
 #include "game/state_json.h"
 #include "platform/console_platform.h"
 #include "platform/input/key_script.h"
 #include "platform/settings/settings.h"
+#include "platform/time/time_of_day.h"
 
 using namespace grendara;
 
@@ -30,29 +32,12 @@ namespace {
 constexpr const char* kSaveFolder = "/saves";
 // The longest key script taken from the address.
 constexpr std::size_t kKeyScriptLimit = 1u << 20;
-constexpr int kUsageError = 2;
-
-double realTimeOfDay() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const double fraction =
-      duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000 / 1e6;
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-}
 
 // A key script played in the page: headless, but its saves reach the browser's storage too.
 class ScriptedPageBackend final : public HeadlessBackend {
  public:
   void saveWritten() override { page::syncSaves(); }
 };
-
-int fail(const std::string& message) {
-  std::cerr << "grendara: " << message << '\n';
-  return kUsageError;
-}
 
 // The player's settings as the page keeps them: the cipher key and the music's
 // volume. Mute is the page's own button, stored beside them.
@@ -81,26 +66,30 @@ PageSettings pageSettings() {
 int main() {
   std::string fontError;
   const auto fonts = ConsoleFonts::load(GRENDARA_FONT_DIR, &fontError);
-  if (!fonts) return fail(fontError);
+  if (!fonts) return failWith(std::cerr, fontError);
 
-  // A key script from the address: keys for the game and nothing else, checked whole first.
+  // The address asks what a command line would: a key script (keys for the
+  // game and nothing else, checked whole first) and the clock it starts at.
+  RunOptions asked;
   std::optional<KeyScriptReader> script;
   ScriptStart start;
-  std::optional<double> clockAtStart;
   if (auto keys = page::addressParameter("keys")) {
-    if (keys->size() > kKeyScriptLimit) return fail("the key script is too long");
+    if (keys->size() > kKeyScriptLimit) return failWith(std::cerr, "the key script is too long");
     std::istringstream in(*keys);
     auto checked = checkKeyScript(in);
     if (auto* error = std::get_if<KeyScriptError>(&checked))
-      return fail("the key script: " + error->describe());
+      return failWith(std::cerr, "the key script: " + error->describe());
     start = std::get<ScriptStart>(checked);
     script.emplace(std::make_unique<std::istringstream>(*keys));
     if (auto clock = page::addressParameter("clock")) {
       std::istringstream number(*clock);
       double seconds = 0;
       if (!(number >> seconds) || !number.eof() || seconds < 0 || seconds >= kSecondsPerDay)
-        return fail("clock= takes the seconds since midnight");
-      clockAtStart = seconds;
+        return failWith(std::cerr, "clock= takes the seconds since midnight");
+      asked.clock = seconds;
+      // The address's clock stands over the script's own, where a command
+      // line's would refuse a recording that starts at another.
+      start.clockAtStart.reset();
     }
   }
 
@@ -108,7 +97,7 @@ int main() {
   // readable and writable by their owner.
   ::umask(022);
   page::mountSaves(kSaveFolder);
-  if (::chdir(kSaveFolder) != 0) return fail("no folder for the saved games");
+  if (::chdir(kSaveFolder) != 0) return failWith(std::cerr, "no folder for the saved games");
   const PageSettings settings = pageSettings();
 
   std::unique_ptr<Backend> backend;
@@ -117,16 +106,19 @@ int main() {
   } else {
     backend = makeWebBackend(WebOptions{settings.volume});
   }
-  const int speed = start.speed.value_or(100);
-  ConsolePlatform platform(*backend, *fonts, scaledPacing(speed));
-  platform.clock().setStart(clockAtStart.value_or(start.clockAtStart.value_or(realTimeOfDay())));
+  // The page keeps no preferences of a settings file's: the script's start, else the defaults.
+  const auto settled = settleRun(asked, Preferences{}, start, realTimeOfDay());
+  if (auto* why = std::get_if<std::string>(&settled)) return failWith(std::cerr, *why);
+  const RunStart& run = std::get<RunStart>(settled);
+  ConsolePlatform platform(*backend, *fonts, scaledPacing(run.preferences.speed));
+  platform.clock().setStart(run.clockAtStart);
   if (script) platform.setKeyScript(std::move(*script));
 
   Game game(platform);
   // The page runs no programs: the cipher is built in, under the name of the program it stands for.
   game.cipher = SaveCipher{"dovadez", settings.cipherKey};
   game.musicDirectory = GRENDARA_MUSIC_DIR;
-  game.noFlash = start.noFlash.value_or(false);
+  game.noFlash = run.preferences.noFlash;
 
   int status = 0;
   try {

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/time/speed.h"
+#include "platform/time/time_of_day.h"
+
 namespace grendara {
 
 std::string usageText() {
@@ -71,9 +74,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       auto v = value();
       if (!v) return missing();
       auto n = number(*v);
-      if (!n || *n < 0 || *n >= 86400)
-        return CommandLineError{"--clock needs seconds since midnight, 0 to below 86400, not '" +
-                                *v + "'"};
+      if (!n || *n < 0 || *n >= kSecondsPerDay)
+        return CommandLineError{"--clock needs seconds since midnight, 0 to below " +
+                                std::to_string(kSecondsPerDay) + ", not '" + *v + "'"};
       options.clock = *n;
     } else if (arg == "--trace-limit") {
       auto v = value();

@@ -11,6 +11,8 @@
 #include <istream>
 #include <sstream>
 
+#include "platform/time/speed.h"
+
 namespace grendara {
 
 std::string KeyScriptError::describe() const {
@@ -20,8 +22,41 @@ std::string KeyScriptError::describe() const {
 
 namespace {
 
-// The speeds --speed takes.
-constexpr double kMinSpeed = 1, kMaxSpeed = 100000;
+// The escapes that say what the run starts with: each stands once, before the
+// first key, poll or pause, and takes one number in braces.
+struct StartEscape {
+  char letter;
+  const char* form;                         // as the messages write it
+  std::string (*needs)();                   // what a wrong number is told
+  bool (*takes)(double value);              // beyond braced's: not negative, finite
+  bool (*given)(const ScriptStart& start);  // already said once
+  void (*set)(ScriptStart& start, double value);
+};
+
+const StartEscape kStartEscapes[] = {
+    {'c', "\\c{S}", [] { return "needs 0 <= S < " + std::to_string(kSecondsPerDay); },
+     [](double v) { return v < kSecondsPerDay; },
+     [](const ScriptStart& s) { return s.clockAtStart.has_value(); },
+     [](ScriptStart& s, double v) { s.clockAtStart = v; }},
+    {'s', "\\s{P}",
+     [] {
+       return "needs a whole percentage from " + std::to_string(kSlowestSpeed) + " to " +
+              std::to_string(kFastestSpeed);
+     },
+     [](double v) { return v == std::floor(v) && v >= kSlowestSpeed && v <= kFastestSpeed; },
+     [](const ScriptStart& s) { return s.speed.has_value(); },
+     [](ScriptStart& s, double v) { s.speed = static_cast<int>(v); }},
+    {'f', "\\f{B}", [] { return std::string("needs 0 or 1"); },
+     [](double v) { return v == 0 || v == 1; },
+     [](const ScriptStart& s) { return s.noFlash.has_value(); },
+     [](ScriptStart& s, double v) { s.noFlash = v == 1; }},
+};
+
+const StartEscape* startEscape(int letter) {
+  for (const StartEscape& escape : kStartEscapes)
+    if (escape.letter == letter) return &escape;
+  return nullptr;
+}
 
 // Reads a script one step at a time from a stream, so that a script of any
 // length takes no more memory than its longest escape.
@@ -96,49 +131,37 @@ class StreamParser {
           auto t = braced(line, column, "\\t{S}");
           if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
           if (std::get<Braced>(t).value > kMaxPauseSeconds)
-            return fail(error, {line, column, "\\t{S} allows at most 86400 seconds (a day)"});
+            return fail(error, {line, column,
+                                "\\t{S} allows at most " + std::to_string(kSecondsPerDay) +
+                                    " seconds (a day)"});
           return ScriptItem::time(microsOfSeconds(std::get<Braced>(t).text).value_or(0));
         }
-        case 'c': {
-          if (anyItem_ || start.clockAtStart)
-            return fail(error,
-                        {line, column, "\\c{S} stands once, before the first key, poll or pause"});
-          auto t = braced(line, column, "\\c{S}");
-          if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
-          const double v = std::get<Braced>(t).value;
-          if (v >= 86400) return fail(error, {line, column, "\\c{S} needs 0 <= S < 86400"});
-          start.clockAtStart = v;
-          continue;
-        }
-        case 's': {
-          if (anyItem_ || start.speed)
-            return fail(error,
-                        {line, column, "\\s{P} stands once, before the first key, poll or pause"});
-          auto t = braced(line, column, "\\s{P}");
-          if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
-          const double v = std::get<Braced>(t).value;
-          if (v != std::floor(v) || v < kMinSpeed || v > kMaxSpeed)
-            return fail(error, {line, column, "\\s{P} needs a whole percentage from 1 to 100000"});
-          start.speed = static_cast<int>(v);
-          continue;
-        }
-        case 'f': {
-          if (anyItem_ || start.noFlash)
-            return fail(error,
-                        {line, column, "\\f{B} stands once, before the first key, poll or pause"});
-          auto t = braced(line, column, "\\f{B}");
-          if (auto* err = std::get_if<KeyScriptError>(&t)) return fail(error, *err);
-          const double v = std::get<Braced>(t).value;
-          if (v != 0 && v != 1) return fail(error, {line, column, "\\f{B} needs 0 or 1"});
-          start.noFlash = v == 1;
-          continue;
-        }
         default:
+          if (const StartEscape* escape = startEscape(e)) {
+            if (auto why = takeStart(*escape, line, column, start)) return fail(error, *why);
+            continue;
+          }
           return fail(error, {line, column,
                               std::string("unknown escape \\") +
                                   (std::isprint(e) ? std::string(1, static_cast<char>(e)) : "?")});
       }
     }
+  }
+
+  // A start escape's number into `start`; the error when it stands too late,
+  // a second time, or with a number it does not take.
+  std::optional<KeyScriptError> takeStart(const StartEscape& escape, int line, int column,
+                                          ScriptStart& start) {
+    const std::string form = escape.form;
+    if (anyItem_ || escape.given(start))
+      return KeyScriptError{line, column,
+                            form + " stands once, before the first key, poll or pause"};
+    auto n = braced(line, column, escape.form);
+    if (auto* err = std::get_if<KeyScriptError>(&n)) return *err;
+    const double v = std::get<Braced>(n).value;
+    if (!escape.takes(v)) return KeyScriptError{line, column, form + " " + escape.needs()};
+    escape.set(start, v);
+    return std::nullopt;
   }
 
   static std::optional<ScriptItem> fail(std::optional<KeyScriptError>& error, KeyScriptError what) {

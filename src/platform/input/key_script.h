@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/input/key_wait.h"
+#include "platform/time/time_of_day.h"
 
 namespace grendara {
 
@@ -37,7 +38,7 @@ inline constexpr std::string_view kEscapeKey = "\x1b";
 // game clock counts microseconds in 64 bits: a hundred million day-long
 // pauses would fill it.
 inline constexpr long kMaxEmptyPolls = 5'000'000;
-inline constexpr double kMaxPauseSeconds = 86400;
+inline constexpr double kMaxPauseSeconds = kSecondsPerDay;
 
 // One step of a script: a key press, polls that find nothing, or passing time.
 struct ScriptItem {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/time/speed.h"
+
 namespace grendara {
 
 struct Preferences {
@@ -19,7 +21,6 @@ struct Preferences {
   bool operator==(const Preferences&) const = default;
 };
 
-inline constexpr int kSlowestSpeed = 1, kFastestSpeed = 100000;
 inline constexpr int kLoudestVolume = 100;
 
 // Debian's small General-MIDI soundfont, and the system's default one for

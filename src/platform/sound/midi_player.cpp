@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/time/time_of_day.h"
+
 namespace grendara {
 
 MidiPlayer::MidiPlayer(MusicDevice& device, const GameClock& clock)
@@ -65,7 +67,7 @@ void MidiPlayer::stopMusic() {
 void MidiPlayer::musicElapsed(float& seconds) const {
   if (!started_) return;
   float elapsed = clock_.secondsOfDay() - startTime_;
-  if (elapsed < 0) elapsed += 86400.0f;
+  if (elapsed < 0) elapsed += kSecondsPerDay;
   seconds = elapsed;
 }
 

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
+#include "platform/time/time_of_day.h"
+
 namespace grendara {
 
 // The PC's timer ticked 1573040 times a day (about 18.2 a second).
 inline constexpr double kTicksPerDay = 1573040.0;
-inline constexpr double kSecondsPerDay = 86400.0;
 
 class GameClock {
  public:

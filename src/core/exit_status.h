@@ -1,0 +1,19 @@
+// How the program ends when it cannot run as asked: its exit statuses, and
+// the one line that tells why.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace grendara {
+
+// Exit statuses: 0 the game ended (quit, the menu's exit, the script used up,
+// the window closed, SIGTERM); 1 a file the run was asked to leave behind
+// could not be written; 2 a bad command line, key script or font, or no display.
+inline constexpr int kOutputFailed = 1;
+inline constexpr int kUsageError = 2;
+
+// "grendara: MESSAGE" as one line on `errors`; the status to exit with.
+int failWith(std::ostream& errors, const std::string& message, int status = kUsageError);
+
+}  // namespace grendara

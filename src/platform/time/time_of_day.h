@@ -1,0 +1,12 @@
+// The time of day: the length of a day, and the machine's clock as the
+// seconds since midnight a run starts its game clock at.
+#pragma once
+
+namespace grendara {
+
+inline constexpr int kSecondsPerDay = 86400;
+
+// The local time of day now, in seconds since midnight, to the microsecond.
+double realTimeOfDay();
+
+}  // namespace grendara
