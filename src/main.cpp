@@ -221,6 +221,7 @@ int main(int argc, char** argv) {
   game.musicDirectory =
       findMusicDirectory(runningProgram(), GRENDARA_INSTALLED_MUSIC, GRENDARA_MUSIC_DIR);
   game.noFlash = preferences.noFlash;
+  game.speed = preferences.speed;
   std::ofstream trace;
   if (options.trace) {
     trace.open(*options.trace, std::ios::binary | std::ios::trunc);

@@ -127,6 +127,7 @@ int main() {
   game.cipher = SaveCipher{"dovadez", settings.cipherKey};
   game.musicDirectory = GRENDARA_MUSIC_DIR;
   game.noFlash = start.noFlash.value_or(false);
+  game.speed = speed;
 
   int status = 0;
   try {

@@ -40,6 +40,9 @@ struct Game {
   // The player's comfort setting: full-screen flashes are drawn as a thin
   // coloured frame around the view instead.
   bool noFlash = false;
+  // The game's pace in whole percent, as the platform's pacing was scaled
+  // (200 runs twice as fast): the game's own times go by at it too.
+  int speed = 100;
 };
 
 }  // namespace grendara

@@ -62,7 +62,6 @@ class ConsolePlatform final : public Platform {
   int rollDie(int n) override;
   void countingLoop(double passes) override;
   void spendTime(double micros) override;
-  const Pacing& pacing() const override { return pacing_; }
 
   void openTextFile(const std::string& name, FileMode mode) override;
   void printToFile(std::string_view text, FileEnding ending) override;

@@ -16,7 +16,6 @@
 namespace grendara {
 
 class MidiPlayer;
-struct Pacing;
 struct SaveCipher;
 
 // How a file operation ended: done, or not, and then why, in a few words a
@@ -87,7 +86,6 @@ class Platform {
   virtual void countingLoop(double passes) = 0;
   // Lets `micros` of game time pass (a pause the game holds on purpose).
   virtual void spendTime(double micros) = 0;
-  virtual const Pacing& pacing() const = 0;
 
   // ---- files and commands ----
   virtual void openTextFile(const std::string& name, FileMode mode) = 0;
