@@ -444,6 +444,22 @@ TEST_F(SaveGameTest, NamesOfAnyBytesAreSavedAsThatVeryFile) {
   std::filesystem::current_path(home);
 }
 
+TEST_F(SaveGameTest, AFolderOfAnyBytesHoldsTheSaveAndNothingIsRunButDovadez) {
+  // dovadez scrambles the new game beside the old, in the save's folder: the
+  // folder's name reaches it as it is, never through a shell.
+  const std::string folder = path("a 'b'; touch injected $(touch x)");
+  std::filesystem::create_directory(folder);
+  const auto home = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  s.bearPoints = 1357;
+  t.keys(folder + "/game.sav\n\n");
+  saveGame(t.game);
+  std::filesystem::current_path(home);
+  EXPECT_NE(unscrambled(folder + "/game.sav").find(" 1357 "), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path("injected")));
+  EXPECT_FALSE(std::filesystem::exists(path("x")));
+}
+
 TEST_F(SaveGameTest, TheGameFindsDovadezBesideItselfInAScriptedRun) {
   const std::string file = path("run.sav");
   const auto saving = runGame(savingKeys(file), {}, true, nullptr, keyEnvironment(""));
