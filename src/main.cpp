@@ -196,6 +196,7 @@ std::optional<int> setUp(GameRun& run, Asked& asked, const RunStart& start) {
   game.musicDirectory =
       findMusicDirectory(runningProgram(), GRENDARA_INSTALLED_MUSIC, GRENDARA_MUSIC_DIR);
   game.noFlash = start.preferences.noFlash;
+  game.speed = start.preferences.speed;
   if (options.trace) {
     run.trace.open(*options.trace, std::ios::binary | std::ios::trunc);
     if (!run.trace)

@@ -119,6 +119,7 @@ int main() {
   game.cipher = SaveCipher{"dovadez", settings.cipherKey};
   game.musicDirectory = GRENDARA_MUSIC_DIR;
   game.noFlash = run.preferences.noFlash;
+  game.speed = run.preferences.speed;
 
   int status = 0;
   try {

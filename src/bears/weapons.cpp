@@ -5,11 +5,27 @@
 #include "game/figures.h"
 #include "game/flash.h"
 #include "platform/colours.h"
-#include "platform/time/pacing.h"
 
 namespace grendara {
 
 using namespace colour;
+
+namespace {
+
+// How long the muzzle flash stays on the screen at speed 100, in microseconds
+// of game time; the plasma gun's a little longer.
+constexpr double kMuzzleFlash = 80000;
+constexpr double kMuzzleFlashPlasma = 120000;
+
+// A time of the game's own at the player's speed (whole percent; 200 runs
+// twice as fast), scaled as every pacing figure is.
+double atSpeed(double micros, int speed) {
+  if (speed <= 0 || speed == 100) return micros;
+  const double f = 100.0 / speed;
+  return micros * f;
+}
+
+}  // namespace
 
 Next afterShot(Game& game) {
   GameState& s = game.state;
@@ -44,8 +60,7 @@ void plasmaRings(Game& game) {
 void muzzleFlash(Game& game) {
   Platform& p = game.platform;
   startFlash(game, yellow);
-  // The plasma gun's flash stays a little longer.
-  p.spendTime(game.state.hasPlasma == 1 ? p.pacing().muzzleFlashPlasma : p.pacing().muzzleFlash);
+  p.spendTime(atSpeed(game.state.hasPlasma == 1 ? kMuzzleFlashPlasma : kMuzzleFlash, game.speed));
   endFlash(game);
 }
 

@@ -34,12 +34,15 @@ struct Game {
   std::function<void(const Game&)> beforeKeyWait;
   // How saved games are scrambled; settled before the program starts.
   SaveCipher cipher;
-  // The folder the four tracks are played from, without a closing "/": where
-  // they were built, unless the program found them installed beside itself.
-  std::string musicDirectory = GRENDARA_MUSIC_DIR;
+  // The folder the four tracks are played from, without a closing "/";
+  // settled by the program, which knows where they lie.
+  std::string musicDirectory;
   // The player's comfort setting: full-screen flashes are drawn as a thin
   // coloured frame around the view instead.
   bool noFlash = false;
+  // The game's pace in whole percent, as the platform's pacing was scaled
+  // (200 runs twice as fast): the game's own times go by at it too.
+  int speed = 100;
 };
 
 }  // namespace grendara

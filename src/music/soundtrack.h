@@ -22,10 +22,6 @@ inline constexpr std::array<Track, 4> kTracks{{
     {"downinit.mid", 224},
 }};
 
-// The folder the tracks were written to, without a closing "/": a game's
-// musicDirectory unless the program found them installed beside itself.
-inline constexpr std::string_view kMusicDirectory = GRENDARA_MUSIC_DIR;
-
 void chooseTrack(Game& game);
 void checkMusic(Game& game);
 

@@ -282,81 +282,7 @@ void ConsolePlatform::spendTime(double micros) {
   charge(micros);
 }
 
-// ---- files and commands ----
-
-void ConsolePlatform::openTextFile(const std::string& name, FileMode mode) {
-  if (mode == FileMode::writing) {
-    out_.close();
-    out_.clear();
-    out_.open(name, std::ios::binary | std::ios::trunc);
-    fileColumn_ = 0;
-  } else {
-    in_.close();
-    in_.clear();
-    in_.open(name, std::ios::binary);
-  }
-}
-
-void ConsolePlatform::printToFile(std::string_view text, FileEnding ending) {
-  if (!out_.is_open()) return;
-  out_ << text;
-  fileColumn_ += static_cast<int>(text.size());
-  switch (ending) {
-    case FileEnding::nextZone: {
-      const int pad = 14 - fileColumn_ % 14;
-      out_ << std::string(static_cast<std::size_t>(pad), ' ');
-      fileColumn_ += pad;
-      break;
-    }
-    case FileEnding::lineEnd:
-      out_ << "\r\n";
-      fileColumn_ = 0;
-      break;
-    case FileEnding::stay:
-      break;
-  }
-}
-
-void ConsolePlatform::printToFile(int number, FileEnding ending) {
-  printToFile(formatNumber(number), ending);
-}
-
-std::vector<Int16> ConsolePlatform::readNumbersFromFile(int count) {
-  std::vector<Int16> numbers;
-  if (!in_.is_open()) return numbers;
-  auto separator = [](int c) {
-    return c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t';
-  };
-  while (static_cast<int>(numbers.size()) < count) {
-    int c = in_.peek();
-    while (c != EOF && separator(c)) {
-      in_.get();
-      c = in_.peek();
-    }
-    if (c == EOF) break;
-    std::string token;
-    while (c != EOF && !separator(c)) {
-      token.push_back(static_cast<char>(in_.get()));
-      c = in_.peek();
-    }
-    auto n = parseNumber(token);
-    if (!n) break;  // not a number, or one too large for the game
-    numbers.push_back(*n);
-  }
-  return numbers;
-}
-
-void ConsolePlatform::closeAllFiles() {
-  out_.close();
-  out_.clear();
-  in_.close();
-  in_.clear();
-}
-
-void ConsolePlatform::runCommand(const std::string& program,
-                                 const std::vector<std::string>& arguments) {
-  runProgram(program, arguments);
-}
+// ---- saved games ----
 
 FileOutcome ConsolePlatform::saveScrambled(const std::string& name, std::string_view text,
                                            const SaveCipher& cipher) {
@@ -375,7 +301,6 @@ void ConsolePlatform::beep() {
 }
 
 void ConsolePlatform::endProgram() {
-  closeAllFiles();
   throw ProgramEnd{0};
 }
 

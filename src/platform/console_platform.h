@@ -4,12 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/console/framebuffer.h"
@@ -56,20 +54,12 @@ class ConsolePlatform final : public Platform {
   std::string promptLine(std::string_view prompt) override;
   Int16 promptNumber(std::string_view prompt) override;
 
-  float clockSeconds() const override { return clock_.secondsOfDay(); }
   void reseedFromClock() override;
   float randomUnit() override;
   int rollDie(int n) override;
   void countingLoop(double passes) override;
   void spendTime(double micros) override;
-  const Pacing& pacing() const override { return pacing_; }
 
-  void openTextFile(const std::string& name, FileMode mode) override;
-  void printToFile(std::string_view text, FileEnding ending) override;
-  void printToFile(int number, FileEnding ending) override;
-  std::vector<Int16> readNumbersFromFile(int count) override;
-  void closeAllFiles() override;
-  void runCommand(const std::string& program, const std::vector<std::string>& arguments) override;
   FileOutcome saveScrambled(const std::string& name, std::string_view text,
                             const SaveCipher& cipher) override;
   FileOutcome loadScrambled(const std::string& name, std::size_t limit, const SaveCipher& cipher,
@@ -110,9 +100,6 @@ class ConsolePlatform final : public Platform {
   MidiPlayer midi_;
   std::optional<KeyScriptReader> script_;
   KeyRecorder* recorder_ = nullptr;
-  std::ofstream out_;
-  std::ifstream in_;
-  int fileColumn_ = 0;
 };
 
 }  // namespace grendara

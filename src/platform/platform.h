@@ -1,14 +1,13 @@
 // The services the game relies on, in one place: the graphics console and its
 // text, the keyboard and the line reader, the game clock and the random
-// generator, text files, the external command runner, the beep, the end of
-// the program and the MIDI player. Game code talks to nothing else.
+// generator, the saved games' files, the beep, the end of the program and the
+// MIDI player. Game code talks to nothing else.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/ending.h"
 #include "platform/int16.h"
@@ -16,7 +15,6 @@
 namespace grendara {
 
 class MidiPlayer;
-struct Pacing;
 struct SaveCipher;
 
 // How a file operation ended: done, or not, and then why, in a few words a
@@ -25,11 +23,6 @@ struct FileOutcome {
   bool done = false;
   std::string why;
 };
-
-enum class FileMode { writing, reading };
-// After an item printed to a file: blanks to the next 14-character print
-// zone, nothing, or the line end (carriage return, line feed).
-enum class FileEnding { nextZone, stay, lineEnd };
 
 class Platform {
  public:
@@ -78,7 +71,6 @@ class Platform {
   virtual Int16 promptNumber(std::string_view prompt) = 0;
 
   // ---- clock and random ----
-  virtual float clockSeconds() const = 0;
   virtual void reseedFromClock() = 0;
   virtual float randomUnit() = 0;
   // reseedFromClock, then floor(randomUnit x n) + 1.
@@ -87,20 +79,8 @@ class Platform {
   virtual void countingLoop(double passes) = 0;
   // Lets `micros` of game time pass (a pause the game holds on purpose).
   virtual void spendTime(double micros) = 0;
-  virtual const Pacing& pacing() const = 0;
 
-  // ---- files and commands ----
-  virtual void openTextFile(const std::string& name, FileMode mode) = 0;
-  virtual void printToFile(std::string_view text, FileEnding ending) = 0;
-  virtual void printToFile(int number, FileEnding ending) = 0;
-  // Reads up to `count` numbers split by blanks, commas or line ends; fewer
-  // when the file ends or holds something else first.
-  virtual std::vector<Int16> readNumbersFromFile(int count) = 0;
-  virtual void closeAllFiles() = 0;
-  // Starts the program with its arguments passed as they are (never through a
-  // shell) and waits for it; the outcome is not examined.
-  virtual void runCommand(const std::string& program,
-                          const std::vector<std::string>& arguments) = 0;
+  // ---- saved games, the beep and the end ----
   // Replaces the file `name` with `text` scrambled by `cipher`; the old file
   // stays as it was unless the new one is whole on disk.
   virtual FileOutcome saveScrambled(const std::string& name, std::string_view text,

@@ -86,6 +86,27 @@ TEST_F(WeaponsTest, TheMuzzleFlashIsYellowAndLongerWithPlasma) {
   }
 }
 
+TEST_F(WeaponsTest, TheMuzzleFlashGoesByAtTheGamesSpeed) {
+  struct Case {
+    int speed;
+    std::int64_t plain, plasma;
+  } cases[] = {{100, 80000, 120000},
+               {200, 40000, 60000},
+               {50, 160000, 240000},
+               {400, 20000, 30000},
+               {0, 80000, 120000}};
+  for (const Case& c : cases) {
+    t.game.speed = c.speed;
+    for (int plasma : {0, 1}) {
+      s.hasPlasma = plasma;
+      const auto before = t.platform.clock().micros();
+      muzzleFlash(t.game);
+      EXPECT_EQ(t.platform.clock().micros() - before, plasma ? c.plasma : c.plain)
+          << "speed " << c.speed << (plasma ? " with plasma" : "");
+    }
+  }
+}
+
 TEST_F(WeaponsTest, TheFlamethrowerBurnsAroundTheCrosshairAndPlasmaRingsGoOverIt) {
   s.hasFlamethrower = 1;
   s.hasPlasma = 1;

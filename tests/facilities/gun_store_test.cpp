@@ -268,14 +268,14 @@ TEST_F(GunStoreTest, TheLettersSaveAndLoadInEitherCase) {
   };
   for (const Case& c : cases) {
     startNewGame(t.game);
-    const std::size_t before = t.platform.midi().requests().size();
+    const auto& calls = t.backend.music.calls;
+    const std::size_t before = calls.size();
     visitUntilPrompt(std::string(c.typed) + "\n");
     const std::string line = c.firstLine;
     EXPECT_EQ(text(1, 1, line.size()), line) << c.typed;
     // Both stop the music before asking anything.
-    const auto& requests = t.platform.midi().requests();
-    ASSERT_GT(requests.size(), before) << c.typed;
-    EXPECT_EQ(requests.back().code, MidiPlayer::kRequestStop) << c.typed;
+    ASSERT_GT(calls.size(), before) << c.typed;
+    EXPECT_EQ(calls.back(), "stop") << c.typed;
   }
   // A word that starts with the letter is not the letter.
   for (const char* typed : {"save", "ls", "S "}) {

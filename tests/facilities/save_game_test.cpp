@@ -100,11 +100,18 @@ class SaveGameTest : public testing::TempDirTest {
     return textAt(t.platform.screen(), testFonts(), row, column, static_cast<int>(length));
   }
 
+  // Scrambles (or unscrambles) `file` in place with the real dovadez.
+  static void runDovadez(const std::string& key, const std::string& file) {
+    const int status = testing::waitForExit(testing::spawnProgram(
+        {GRENDARA_DOVADEZ, key, file}, testing::childEnvironment({}), "/dev/null", "/dev/null"));
+    EXPECT_EQ(status, 0) << "dovadez " << key << " " << file;
+  }
+
   // The plain text of a scrambled file, read from a copy so the file stays as it is.
   std::string unscrambled(const std::string& file, const std::string& key = kRealCipher.key) {
     const std::string copy = path(".copy");
     std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
-    t.platform.runCommand(GRENDARA_DOVADEZ, {key, copy});
+    runDovadez(key, copy);
     std::string plain = slurp(copy);
     std::filesystem::remove(copy);
     return plain;
@@ -114,20 +121,20 @@ class SaveGameTest : public testing::TempDirTest {
                             const std::string& key = kRealCipher.key) {
     const std::string file = path(name);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << plain;
-    t.platform.runCommand(GRENDARA_DOVADEZ, {key, file});
+    runDovadez(key, file);
     return file;
   }
 
   // The music was stopped, and a track started again at the end.
   void expectMusicRestarted(const char* what) {
-    const auto& requests = t.platform.midi().requests();
-    ASSERT_GE(requests.size(), 3u) << what;
-    const std::size_t n = requests.size();
-    EXPECT_EQ(requests[n - 3].code, MidiPlayer::kRequestStop) << what;
-    EXPECT_EQ(requests[n - 2].code, MidiPlayer::kRequestLoad) << what;
-    EXPECT_EQ(requests[n - 1].code, MidiPlayer::kRequestPlay) << what;
-    const std::string& track = requests[n - 2].path;
-    EXPECT_TRUE(track == s.trackFile || track == s.trackFile + ".MID") << what << ": " << track;
+    const auto& calls = t.backend.music.calls;
+    ASSERT_GE(calls.size(), 3u) << what;
+    const std::size_t n = calls.size();
+    EXPECT_EQ(calls[n - 3], "stop") << what;
+    EXPECT_EQ(calls[n - 1], "start") << what;
+    const std::string& load = calls[n - 2];
+    EXPECT_TRUE(load == "load " + s.trackFile || load == "load " + s.trackFile + ".MID")
+        << what << ": " << load;
   }
 
   // A run's keys: points from the cheat console, then three cells east onto
@@ -435,6 +442,22 @@ TEST_F(SaveGameTest, NamesOfAnyBytesAreSavedAsThatVeryFile) {
     std::filesystem::remove(path(name));
   }
   std::filesystem::current_path(home);
+}
+
+TEST_F(SaveGameTest, AFolderOfAnyBytesHoldsTheSaveAndNothingIsRunButDovadez) {
+  // dovadez scrambles the new game beside the old, in the save's folder: the
+  // folder's name reaches it as it is, never through a shell.
+  const std::string folder = path("a 'b'; touch injected $(touch x)");
+  std::filesystem::create_directory(folder);
+  const auto home = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  s.bearPoints = 1357;
+  t.keys(folder + "/game.sav\n\n");
+  saveGame(t.game);
+  std::filesystem::current_path(home);
+  EXPECT_NE(unscrambled(folder + "/game.sav").find(" 1357 "), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path("injected")));
+  EXPECT_FALSE(std::filesystem::exists(path("x")));
 }
 
 TEST_F(SaveGameTest, TheGameFindsDovadezBesideItselfInAScriptedRun) {

@@ -28,8 +28,11 @@ const Row kRows[] = {{1, "wish.mid", 260},
                      {3, "destruct.mid", 203},
                      {4, "downinit.mid", 224}};
 
+// The build's folder of the tracks, where the program plays them from in the build tree.
+const std::string kBuildMusic = GRENDARA_MUSIC_DIR;
+
 std::string inMusicDirectory(const std::string& file) {
-  return std::string(GRENDARA_MUSIC_DIR) + "/" + file;
+  return kBuildMusic + "/" + file;
 }
 
 void startTrack(TestGame& t) {
@@ -41,6 +44,7 @@ TEST(ChooseTrack, TheDieRollPicksTheRowWithItsFileAndLength) {
   // A second platform at the same moment rolls the same die, so it tells
   // which row each pick should have come from.
   TestGame picked, reference;
+  picked.game.musicDirectory = kBuildMusic;
   std::map<int, int> seen;
   for (int i = 0; i < 400; ++i) {
     picked.platform.clock().advance(37000.0 * i);
@@ -57,12 +61,13 @@ TEST(ChooseTrack, TheDieRollPicksTheRowWithItsFileAndLength) {
 
 TEST(ChooseTrack, EveryPathIsAbsoluteAndInTheOneMusicDirectory) {
   TestGame t;
+  t.game.musicDirectory = kBuildMusic;
   for (int i = 0; i < 100; ++i) {
     t.platform.clock().advance(55000);
     chooseTrack(t.game);
     const std::filesystem::path path(t.s.trackFile);
     ASSERT_TRUE(path.is_absolute()) << t.s.trackFile;
-    ASSERT_EQ(path.parent_path(), std::filesystem::path(GRENDARA_MUSIC_DIR)) << t.s.trackFile;
+    ASSERT_EQ(path.parent_path(), std::filesystem::path(kBuildMusic)) << t.s.trackFile;
   }
 }
 
@@ -84,23 +89,22 @@ TEST(CheckMusic, ATrackIsReplacedAtTheFirstTurnAfterItsLengthAndNotBefore) {
     startTrack(t);
     t.s.trackLength = row.length;
     const float started = t.platform.midi().startTime();
-    const std::size_t requests = t.platform.midi().requests().size();
+    const auto& calls = t.backend.music.calls;
+    const std::size_t requests = calls.size();
 
     // A fifth of a second short: four timer ticks before the length is up.
     t.platform.clock().advance((row.length - 0.2) * 1e6);
     checkMusic(t.game);
-    EXPECT_EQ(t.platform.midi().requests().size(), requests);
+    EXPECT_EQ(calls.size(), requests);
     EXPECT_EQ(t.platform.midi().startTime(), started);
     EXPECT_NEAR(t.s.trackElapsed, row.length - 0.2, 0.06);
 
     t.platform.clock().advance(0.3e6);
     checkMusic(t.game);
-    const auto& log = t.platform.midi().requests();
-    ASSERT_EQ(log.size(), requests + 2);
-    EXPECT_EQ(log[log.size() - 2].code, MidiPlayer::kRequestLoad);
-    EXPECT_EQ(log[log.size() - 2].path, t.s.trackFile);
-    EXPECT_EQ(log.back().code, MidiPlayer::kRequestPlay);
-    EXPECT_EQ(t.platform.midi().startTime(), t.platform.clockSeconds());
+    ASSERT_EQ(calls.size(), requests + 2);
+    EXPECT_EQ(calls[calls.size() - 2], "load " + t.s.trackFile);
+    EXPECT_EQ(calls.back(), "start");
+    EXPECT_EQ(t.platform.midi().startTime(), t.platform.clock().secondsOfDay());
     EXPECT_GE(t.s.trackElapsed, static_cast<float>(row.length));
   }
 }
@@ -110,16 +114,16 @@ TEST(CheckMusic, ATrackStartedBeforeMidnightIsReplacedAfterItsLength) {
   t.platform.clock().setStart(86400 - 60);
   startTrack(t);
   t.s.trackLength = 203;
-  const std::size_t requests = t.platform.midi().requests().size();
+  const std::size_t requests = t.backend.music.calls.size();
 
   t.platform.clock().advance(160e6);  // 100 s past midnight
   checkMusic(t.game);
   EXPECT_NEAR(t.s.trackElapsed, 160, 0.06);
-  EXPECT_EQ(t.platform.midi().requests().size(), requests);
+  EXPECT_EQ(t.backend.music.calls.size(), requests);
 
   t.platform.clock().advance(50e6);
   checkMusic(t.game);
-  EXPECT_EQ(t.platform.midi().requests().size(), requests + 2);
+  EXPECT_EQ(t.backend.music.calls.size(), requests + 2);
   EXPECT_NEAR(t.s.trackElapsed, 210, 0.06);
 }
 
@@ -133,13 +137,13 @@ TEST(CheckMusic, AfterAStopTheElapsedTimeStaysAndNoTrackStarts) {
   EXPECT_NEAR(heard, 100, 0.06);
 
   t.platform.midi().stopMusic();
-  const std::size_t requests = t.platform.midi().requests().size();
+  const std::size_t requests = t.backend.music.calls.size();
   for (int turn = 0; turn < 3; ++turn) {
     t.platform.clock().advance(500e6);
     checkMusic(t.game);
   }
   EXPECT_EQ(t.s.trackElapsed, heard);
-  EXPECT_EQ(t.platform.midi().requests().size(), requests);
+  EXPECT_EQ(t.backend.music.calls.size(), requests);
 }
 
 std::string jsonText(const std::string& json, const std::string& field) {

@@ -1,19 +1,15 @@
 // The platform services as the game sees them: the line reader, the keyboard
-// fed from a script, the pacing of polls, files and the command runner.
+// fed from a script, the pacing of polls and the colours.
 #include "platform/console_platform.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "support/run_game.h"
 #include "support/screen_text.h"
-#include "support/temp_dir.h"
 #include "support/test_platform.h"
 
 namespace grendara {
@@ -183,63 +179,6 @@ TEST(Colours, TheBackgroundShowsInEveryBlackPixelAtOnce) {
   EXPECT_EQ(fb.pixel(20, 20), 0);                        // nothing repainted...
   EXPECT_EQ(fb.displayColour(0), standardPalette()[4]);  // ...yet black shows red
   EXPECT_EQ(fb.displayColour(14), standardPalette()[14]);
-}
-
-struct FileTest : testing::TempDirTest {
-  const std::filesystem::path& dir = dir_;
-  std::string read(const std::filesystem::path& p) { return testing::slurp(p); }
-};
-
-TEST_F(FileTest, NumbersGoInFourteenCharacterPrintZones) {
-  TestGame t;
-  const auto file = (dir / "save").string();
-  t.platform.openTextFile(file, FileMode::writing);
-  t.platform.printToFile(1, FileEnding::nextZone);
-  t.platform.printToFile(-250, FileEnding::nextZone);
-  t.platform.printToFile(32767, FileEnding::lineEnd);
-  t.platform.closeAllFiles();
-  EXPECT_EQ(read(file), " 1            -250           32767 \r\n");
-}
-
-TEST_F(FileTest, WritingReplacesTheFile) {
-  TestGame t;
-  const auto file = (dir / "save").string();
-  for (int v : {111, 2}) {
-    t.platform.openTextFile(file, FileMode::writing);
-    t.platform.printToFile(v, FileEnding::lineEnd);
-    t.platform.closeAllFiles();
-  }
-  EXPECT_EQ(read(file), " 2 \r\n");
-}
-
-TEST_F(FileTest, NumbersAreReadAcrossBlanksCommasAndLineEnds) {
-  TestGame t;
-  const auto file = dir / "numbers";
-  std::ofstream(file) << " 1   -2,3\r\n 4\n\n5";
-  t.platform.openTextFile(file.string(), FileMode::reading);
-  const auto n = t.platform.readNumbersFromFile(18);
-  t.platform.closeAllFiles();
-  EXPECT_EQ(std::vector<int>(n.begin(), n.end()), (std::vector<int>{1, -2, 3, 4, 5}));
-}
-
-TEST_F(FileTest, ReadingStopsAtSomethingThatIsNotAGameNumber) {
-  TestGame t;
-  const auto file = dir / "numbers";
-  std::ofstream(file) << "7 99999 8";
-  t.platform.openTextFile(file.string(), FileMode::reading);
-  EXPECT_EQ(t.platform.readNumbersFromFile(3).size(), 1u);
-  t.platform.closeAllFiles();
-  t.platform.openTextFile((dir / "missing").string(), FileMode::reading);
-  EXPECT_TRUE(t.platform.readNumbersFromFile(3).empty());
-}
-
-TEST_F(FileTest, CommandArgumentsArePassedAsTheyAreNeverThroughAShell) {
-  TestGame t;
-  const std::string odd = (dir / "a file; touch injected $(echo x)").string();
-  t.platform.runCommand("touch", {odd});
-  EXPECT_TRUE(std::filesystem::exists(odd));
-  EXPECT_FALSE(std::filesystem::exists("injected"));
-  t.platform.runCommand("no-such-program-here", {"x"});  // a missing program is not examined
 }
 
 }  // namespace

@@ -205,8 +205,8 @@ TEST_F(ComposerTest, TheGamesTracksAreWhatTheComposerWritesNow) {
   ASSERT_EQ(runComposer({"--out", dir_.string()}), 0);
   for (const Track& track : kTracks) {
     const std::string name(track.file);
-    EXPECT_TRUE(slurp(dir_ / name) == slurp(std::string(kMusicDirectory) + "/" + name))
-        << name << " in " << kMusicDirectory
+    EXPECT_TRUE(slurp(dir_ / name) == slurp(std::string(GRENDARA_MUSIC_DIR "/") + name))
+        << name << " in " << GRENDARA_MUSIC_DIR
         << " is not what the composer writes: run the composer (build target \"music\")";
   }
 }

@@ -44,13 +44,18 @@ set_target_properties(grendara_page PROPERTIES OUTPUT_NAME grendara SUFFIX .js
 target_include_directories(grendara_page PRIVATE ${CMAKE_SOURCE_DIR}/src
   ${CMAKE_SOURCE_DIR}/tools ${web}/shim)
 target_compile_options(grendara_page PRIVATE -include ${web}/shim/libcxx_compat.h)
-target_compile_definitions(grendara_page PRIVATE
-  GRENDARA_VERSION="${PROJECT_VERSION}"
+# The page's own places for its data reach only the files that settle them: the page's main, and
+# in the platform the settings' default soundfonts and where dovadez would be found.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/web_main.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   GRENDARA_FONT_DIR="/fonts"
-  GRENDARA_MUSIC_DIR="/music"
+  GRENDARA_MUSIC_DIR="/music")
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/settings/preferences.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/settings/settings_keys.cpp
+  APPEND PROPERTY COMPILE_DEFINITIONS
   GRENDARA_SOUNDFONT="soundfont.sf2"
-  GRENDARA_SOUNDFONT_FALLBACK="soundfont.sf2"
-  GRENDARA_INSTALL_BINDIR="/")
+  GRENDARA_SOUNDFONT_FALLBACK="soundfont.sf2")
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/settings/settings.cpp
+  APPEND PROPERTY COMPILE_DEFINITIONS GRENDARA_INSTALL_BINDIR="/")
 
 # The fonts go in unpacked: the page has no gzip decoder, and the font reader takes a plain PSF
 # under either name.

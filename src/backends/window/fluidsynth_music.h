@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings/preferences.h"
 #include "platform/sound/music_device.h"
 
 namespace grendara {
 
 struct FluidSynthOptions {
-  std::string soundfont = GRENDARA_SOUNDFONT;
+  std::string soundfont = kDefaultSoundfont;
   // FluidSynth's audio drivers, tried in this order.
   std::vector<std::string> drivers{"pulseaudio", "alsa", "sdl2"};
   // Where the "file" driver writes: raw 16-bit stereo samples at 44.1 kHz.

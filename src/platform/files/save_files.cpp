@@ -3,10 +3,8 @@
 #include "platform/files/save_files.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,8 +14,6 @@
 
 #include "platform/files/cipher_run.h"
 #include "platform/files/regular_file.h"
-
-extern char** environ;
 
 namespace grendara {
 namespace {
@@ -120,43 +116,6 @@ void syncFolder(const std::string& folder) {
 }
 
 }  // namespace
-
-int runProgram(const std::string& program, const std::vector<std::string>& arguments,
-               std::string* errors) {
-  std::vector<std::string> words{program};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  int pipeFds[2] = {-1, -1};
-  if (errors && ::pipe2(pipeFds, O_CLOEXEC) == 0) {
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-  }
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (pipeFds[1] >= 0) ::close(pipeFds[1]);
-  if (pipeFds[0] >= 0) {
-    if (spawned == 0) {
-      // Only the first few lines matter; the rest is read and dropped.
-      char buffer[1024];
-      for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        if (errors->size() < 4096) errors->append(buffer, static_cast<std::size_t>(got));
-      }
-    }
-    ::close(pipeFds[0]);
-  }
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 FileOutcome saveScrambledFile(const std::string& name, std::string_view text,
                               const SaveCipher& cipher) {

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/platform.h"
 #include "platform/settings/settings.h"
@@ -22,11 +21,5 @@ FileOutcome saveScrambledFile(const std::string& name, std::string_view text,
 // most `limit` bytes, and without writing it or its folder.
 FileOutcome loadScrambledFile(const std::string& name, std::size_t limit, const SaveCipher& cipher,
                               std::string& text);
-
-// Runs `program` with `arguments` as they are (never through a shell) and
-// waits for it; its exit status, or -1 when it could not run or was killed.
-// Its standard error goes to `errors` when given (else it is the game's own).
-int runProgram(const std::string& program, const std::vector<std::string>& arguments,
-               std::string* errors = nullptr);
 
 }  // namespace grendara

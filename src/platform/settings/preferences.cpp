@@ -7,6 +7,10 @@
 
 namespace grendara {
 
+// Where the build was told these lie on this machine.
+const char* const kDefaultSoundfont = GRENDARA_SOUNDFONT;
+const char* const kFallbackSoundfont = GRENDARA_SOUNDFONT_FALLBACK;
+
 std::string defaultSoundfont(const std::string& preferred, const std::string& fallback) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(preferred, ec)) return preferred;

@@ -25,8 +25,8 @@ inline constexpr int kLoudestVolume = 100;
 
 // Debian's small General-MIDI soundfont, and the system's default one for
 // when that is not installed.
-inline constexpr const char* kDefaultSoundfont = GRENDARA_SOUNDFONT;
-inline constexpr const char* kFallbackSoundfont = GRENDARA_SOUNDFONT_FALLBACK;
+extern const char* const kDefaultSoundfont;
+extern const char* const kFallbackSoundfont;
 // The Debian package that installs the default soundfont.
 inline constexpr const char* kDefaultSoundfontPackage = "timgm6mb-soundfont";
 

@@ -13,9 +13,6 @@ namespace grendara {
   F(keyPoll, 50)                                                                       \
   /* One pass of an empty counting loop (damage flash, star pause, preview pauses). */ \
   F(countingPass, 15)                                                                  \
-  /* The muzzle flash stays on the screen this long, longer with plasma. */            \
-  F(muzzleFlash, 80000)                                                                \
-  F(muzzleFlashPlasma, 120000)                                                         \
   /* Drawing: a fixed price per call plus a price per pixel touched. Ellipses and */   \
   /* flood fills are the slow primitives of the old console, so long effects build */  \
   /* up visibly: an inferno blast takes about 1.5 s, the rocket rings about 0.5 s, */  \

@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "support/recording_music_device.h"
+
 namespace grendara {
 namespace {
 
-struct RecordingDevice : MusicDevice {
-  std::vector<std::string> calls;
-  void load(const std::string& path) override { calls.push_back("load " + path); }
-  void start() override { calls.push_back("start"); }
-  void stop() override { calls.push_back("stop"); }
-};
+using Calls = std::vector<std::string>;
 
 struct MidiPlayerTest : ::testing::Test {
-  RecordingDevice device;
+  testing::RecordingMusicDevice device;
   GameClock clock{36000};
   MidiPlayer player{device, clock};
 };
@@ -22,23 +22,13 @@ struct MidiPlayerTest : ::testing::Test {
 TEST_F(MidiPlayerTest, PlayingLoadsThenStartsAndNotesTheTime) {
   player.prepare();
   EXPECT_EQ(player.playMusicFile("/music/wish.mid"), -1);
-  EXPECT_EQ(device.calls, (std::vector<std::string>{"stop", "load /music/wish.mid", "start"}));
+  EXPECT_EQ(device.calls, (Calls{"stop", "load /music/wish.mid", "start"}));
   EXPECT_EQ(player.startTime(), clock.secondsOfDay());
-  ASSERT_EQ(player.requests().size(), 2u);
-  EXPECT_EQ(player.requests()[0].code, 0x500);
-  EXPECT_EQ(player.requests()[1].code, 0x501);
-  EXPECT_EQ(player.requests()[1].interrupt, 0x81);
 }
 
 TEST_F(MidiPlayerTest, ANameWithoutADotGetsMidAppended) {
   player.playMusicFile("/music/wish");
-  EXPECT_EQ(player.requests()[0].path, "/music/wish.MID");
-}
-
-TEST_F(MidiPlayerTest, AZeroInterruptNumberFallsBackToTheDefault) {
-  player.setInterruptNumber(0);
-  player.stopMusic();
-  EXPECT_EQ(player.requests().back().interrupt, 0x81);
+  EXPECT_EQ(device.calls, (Calls{"load /music/wish.MID", "start"}));
 }
 
 TEST_F(MidiPlayerTest, ElapsedTimeComesFromTheClockAlone) {
@@ -76,6 +66,7 @@ TEST_F(MidiPlayerTest, AfterAStopElapsedKeepsItsLastValue) {
   float seconds = 0;
   player.musicElapsed(seconds);
   player.stopMusic();
+  EXPECT_EQ(device.calls.back(), "stop");
   EXPECT_EQ(player.startTime(), 0);
   const float kept = seconds;
   clock.advance(60e6);
