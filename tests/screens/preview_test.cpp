@@ -54,19 +54,19 @@ const Stretch kPreviewSteps[] = {
     {"the hero",
      1,
      {
-         "drawEllipse 120 55 20 14",  "floodFill 120 60 14 14",  // 1
-         "fillBox 100 70 140 100 5",                             // 2
-         "fillBox 90 75 150 85 5",                               // 3
-         "fillBox 140 75 150 90 5",                              // 4
-         "drawEllipse 145 90 5 14",   "floodFill 145 90 14 14",  // 5
-         "fillBox 87 75 93 90 8",                                // 6
-         "drawEllipse 90 80 5 14",    "floodFill 90 80 14 14",   // 7
-         "drawEllipse 90 75 5 8",                                // 8
-         "floodFill 90 74 8 8",       "floodFill 90 76 8 8",     // 9
-         "drawEllipse 90 75 3 0",     "floodFill 90 75 0 0",     // 10
-         "fillBox 100 100 140 110 1",                            // 11
-         "fillBox 100 100 118 125 1",                            // 12
-         "fillBox 122 100 140 125 1",                            // 13
+         "drawEllipse 120 55 20 14",  "floodFill 120 60 14 14",  // head
+         "fillBox 100 70 140 100 5",                             // body
+         "fillBox 90 75 150 85 5",                               // shoulders
+         "fillBox 140 75 150 90 5",                              // right arm
+         "drawEllipse 145 90 5 14",   "floodFill 145 90 14 14",  // right hand
+         "fillBox 87 75 93 90 8",                                // left arm, raised
+         "drawEllipse 90 80 5 14",    "floodFill 90 80 14 14",   // left hand
+         "drawEllipse 90 75 5 8",                                // the eyepiece it holds
+         "floodFill 90 74 8 8",       "floodFill 90 76 8 8",     // filled above and below
+         "drawEllipse 90 75 3 0",     "floodFill 90 75 0 0",     // its glass
+         "fillBox 100 100 140 110 1",                            // belt
+         "fillBox 100 100 118 125 1",                            // left leg
+         "fillBox 122 100 140 125 1",                            // right leg
          "countingLoop 50000",
      }},
     {"the red eye", 1, {"drawEllipse 90 75 2 4", "floodFill 90 75 4 4", "countingLoop 50000"}},
@@ -83,6 +83,7 @@ const Stretch kPreviewSteps[] = {
       "locateText 11 25", "printText \"RELLOT!!!!!\"", "countingLoop 150000"}},
     {"the melt",
      3000,
+     // a 49 x 49 square slides down one pixel
      {"rollDie 271 -> {x}", "rollDie 150 -> {y}", "grabBlock {x} {y} {x+48} {y+48} buffer 3001",
       "putBlock {x} {y+1} buffer 3001"}},
     {"the end", 1, {"clearScreen"}},
@@ -125,7 +126,9 @@ bool matches(std::string_view pattern, std::string_view call, std::map<char, int
       continue;
     }
     const auto known = numbers.find(name);
-    const int plus = w.size() > 3 ? integer(w.substr(3, w.size() - 4)).value_or(0) : 0;
+    // "{x}", "{x+48}" or "{x-1}"
+    const std::string_view offset = w.substr(2, w.size() - 3);
+    const int plus = offset.empty() ? 0 : integer(offset.substr(offset[0] == '+')).value_or(0);
     if (known == numbers.end() || *value != known->second + plus) return false;
   }
   return true;
