@@ -1,21 +1,195 @@
-// The preview of Krovnika Krellot: the picture at each of its pauses, the
-// melt, the cleared screen it leaves, and its length on the game clock.
+// The preview of Krovnika Krellot: its calls on the platform step by step,
+// the picture at each of its pauses, the melt, the cleared screen it leaves,
+// and its length on the game clock.
 #include "screens/preview.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <span>
+#include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "support/pixel_count.h"
+#include "support/recording_platform.h"
 #include "support/screen_text.h"
 #include "support/test_platform.h"
 
 namespace grendara {
 namespace {
 
+using testing::RecordingPlatform;
 using testing::testFonts;
 using testing::TestGame;
 using testing::textAt;
+
+// One stretch of the preview: the calls it makes, `times` over. In a call,
+// "-> {x}" takes the number the die showed as x, "{x}" and "{x+48}" stand for
+// that number and that number plus 48; a call ending in "*" need only start
+// with what comes before it.
+struct Stretch {
+  const char* what;
+  int times;
+  std::vector<std::string_view> calls;
+};
+
+// The steps of the preview, call by call, in the platform's own words. A
+// pause of n counts is an empty counting loop of n passes; every fill runs up
+// to its own colour; the buffer for the melt holds 3001 words.
+const Stretch kPreviewSteps[] = {
+    {"the logo",
+     1,
+     {"clearScreen", "setScreenMode 7",
+      // Colour 4 first; the strokes of the letters are ours (the logo's
+      // picture is held to its columns below).
+      "drawTurtle \"c4*", "locateText 2 23", "printText \"Ind.\"", "locateText 10 10",
+      "printText \"Presents...\"", "countingLoop 100000"}},
+    {"the green screen",
+     1,
+     {"clearScreen", "setScreenMode 13", "clearScreen", "floodFill 1 1 2 2"}},
+    {"the hero",
+     1,
+     {
+         "drawEllipse 120 55 20 14",  "floodFill 120 60 14 14",  // head
+         "fillBox 100 70 140 100 5",                             // body
+         "fillBox 90 75 150 85 5",                               // shoulders
+         "fillBox 140 75 150 90 5",                              // right arm
+         "drawEllipse 145 90 5 14",   "floodFill 145 90 14 14",  // right hand
+         "fillBox 87 75 93 90 8",                                // left arm, raised
+         "drawEllipse 90 80 5 14",    "floodFill 90 80 14 14",   // left hand
+         "drawEllipse 90 75 5 8",                                // the eyepiece it holds
+         "floodFill 90 74 8 8",       "floodFill 90 76 8 8",     // filled above and below
+         "drawEllipse 90 75 3 0",     "floodFill 90 75 0 0",     // its glass
+         "fillBox 100 100 140 110 1",                            // belt
+         "fillBox 100 100 118 125 1",                            // left leg
+         "fillBox 122 100 140 125 1",                            // right leg
+         "countingLoop 50000",
+     }},
+    {"the red eye", 1, {"drawEllipse 90 75 2 4", "floodFill 90 75 4 4", "countingLoop 50000"}},
+    {"the red discs",
+     50,
+     {"rollDie 640 -> {x}", "rollDie 350 -> {y}", "drawEllipse {x} {y} 100 4",
+      "floodFill {x} {y} 4 4"}},
+    {"the title",
+     1,
+     {"drawLine 75 60 50 85 14", "drawLine 50 85 75 105 14", "drawLine 75 105 60 85 14",
+      "drawLine 60 85 75 60 14", "floodFill 60 80 14 14", "setColors 14", "locateText 11 11",
+      "printText \"ROVNIKA\"", "drawLine 185 60 160 85 14", "drawLine 160 85 185 105 14",
+      "drawLine 185 105 170 85 14", "drawLine 170 85 185 60 14", "floodFill 170 80 14 14",
+      "locateText 11 25", "printText \"RELLOT!!!!!\"", "countingLoop 150000"}},
+    {"the melt",
+     3000,
+     // a 49 x 49 square slides down one pixel
+     {"rollDie 271 -> {x}", "rollDie 150 -> {y}", "grabBlock {x} {y} {x+48} {y+48} buffer 3001",
+      "putBlock {x} {y+1} buffer 3001"}},
+    {"the end", 1, {"clearScreen"}},
+};
+
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t at = 0;;) {
+    const std::size_t blank = text.find(' ', at);
+    out.push_back(text.substr(at, blank - at));
+    if (blank == std::string_view::npos) return out;
+    at = blank + 1;
+  }
+}
+
+std::optional<int> integer(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Whether `call` is the call `pattern` asks for; a die's number is kept in
+// `numbers` under its name.
+bool matches(std::string_view pattern, std::string_view call, std::map<char, int>& numbers) {
+  if (pattern.ends_with('*')) return call.starts_with(pattern.substr(0, pattern.size() - 1));
+  const auto want = words(pattern), got = words(call);
+  if (want.size() != got.size()) return false;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const std::string_view w = want[i];
+    if (!(w.size() >= 3 && w.front() == '{' && w.back() == '}')) {
+      if (w != got[i]) return false;
+      continue;
+    }
+    const auto value = integer(got[i]);
+    if (!value) return false;
+    const char name = w[1];
+    if (i > 0 && want[i - 1] == "->") {
+      numbers[name] = *value;
+      continue;
+    }
+    const auto known = numbers.find(name);
+    // "{x}", "{x+48}" or "{x-1}"
+    const std::string_view offset = w.substr(2, w.size() - 3);
+    const int plus = offset.empty() ? 0 : integer(offset.substr(offset[0] == '+')).value_or(0);
+    if (known == numbers.end() || *value != known->second + plus) return false;
+  }
+  return true;
+}
+
+// Holds the recorded calls to the steps; on the first call out of place, says
+// where in which step it went wrong and what came just before.
+::testing::AssertionResult followsTheSteps(const std::vector<std::string>& calls,
+                                           std::span<const Stretch> steps) {
+  std::map<char, int> numbers;
+  std::size_t at = 0;
+  auto before = [&] {
+    std::ostringstream out;
+    for (std::size_t i = at >= 3 ? at - 3 : 0; i < at; ++i) out << "\n    " << calls[i];
+    return out.str();
+  };
+  for (const Stretch& step : steps)
+    for (int time = 1; time <= step.times; ++time)
+      for (std::string_view pattern : step.calls) {
+        const char* got = at < calls.size() ? calls[at].c_str() : "(no more calls)";
+        if (at >= calls.size() || !matches(pattern, calls[at], numbers))
+          return ::testing::AssertionFailure()
+                 << "call " << at + 1 << ", in " << step.what << " (" << time << " of "
+                 << step.times << "): expected `" << pattern << "`, got `" << got
+                 << "`; the calls before it:" << before();
+        ++at;
+      }
+  if (at < calls.size())
+    return ::testing::AssertionFailure()
+           << "call " << at + 1 << " after the last step: `" << calls[at] << "`";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(Preview, MakesTheCallsOfItsStepsInOrderAndNoOthers) {
+  TestGame t;
+  RecordingPlatform recorder{t.platform};
+  // Every text is placed by its own locateText: where the cursor goes after
+  // it is not part of the preview.
+  recorder.recordEndings = false;
+  showPreview(recorder);
+  EXPECT_TRUE(followsTheSteps(recorder.calls, kPreviewSteps));
+}
+
+TEST(Preview, AStepOutOfPlaceIsReportedWhereItIs) {
+  // The matcher itself: a die's number carried into later calls, a wrong
+  // offset, a missing and an extra call.
+  const Stretch steps[] = {{"slides", 2, {"rollDie 9 -> {x}", "putBlock {x} {x+1} buffer 3"}}};
+  EXPECT_TRUE(followsTheSteps(
+      {"rollDie 9 -> 4", "putBlock 4 5 buffer 3", "rollDie 9 -> 7", "putBlock 7 8 buffer 3"},
+      steps));
+  const std::vector<std::string> wrongOffset = {"rollDie 9 -> 4", "putBlock 4 5 buffer 3",
+                                                "rollDie 9 -> 7", "putBlock 7 7 buffer 3"};
+  const auto failure = followsTheSteps(wrongOffset, steps);
+  EXPECT_FALSE(failure);
+  EXPECT_NE(std::string(failure.message()).find("call 4, in slides (2 of 2)"), std::string::npos)
+      << failure.message();
+  EXPECT_FALSE(followsTheSteps({"rollDie 9 -> 4", "putBlock 4 5 buffer 3"}, steps));
+  EXPECT_FALSE(followsTheSteps({"rollDie 9 -> 4", "putBlock 4 5 buffer 3", "rollDie 9 -> 7",
+                                "putBlock 7 8 buffer 3", "clearScreen"},
+                               steps));
+}
 
 // The screen as it stood at one moment.
 struct Snapshot {
