@@ -181,25 +181,6 @@ class RecordingPlatform final : public Platform {
   // ---- music ----
   MidiPlayer& midi() override { return inner_.midi(); }
 
-  // ---- on their way out of the platform: handed on, not written down ----
-  float clockSeconds() const override { return inner_.clockSeconds(); }
-  const Pacing& pacing() const override { return inner_.pacing(); }
-  void openTextFile(const std::string& name, FileMode mode) override {
-    inner_.openTextFile(name, mode);
-  }
-  void printToFile(std::string_view text, FileEnding ending) override {
-    inner_.printToFile(text, ending);
-  }
-  void printToFile(int number, FileEnding ending) override { inner_.printToFile(number, ending); }
-  std::vector<Int16> readNumbersFromFile(int count) override {
-    return inner_.readNumbersFromFile(count);
-  }
-  void closeAllFiles() override { inner_.closeAllFiles(); }
-  void runCommand(const std::string& program, const std::vector<std::string>& arguments) override {
-    inner_.runCommand(program, arguments);
-  }
-  // ---- end of the calls on their way out ----
-
  private:
   // Whole numbers as integers, the rest (radii, angles) as short as they read.
   static std::string number(double value) {
