@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/replay.h"
 #include "support/run_game.h"
 #include "support/x_server.h"
 
@@ -323,8 +324,10 @@ class WindowPlayerTest : public ::testing::Test {
   std::vector<std::string> recorded() const {
     return {"--clock", "36000", "--record", recording().string()};
   }
+  // A session typed live follows real time, so its replay is not kept among
+  // the repeatable runs: it is the same game as its window, not as last time's.
   testing::Run replay() const {
-    const testing::Run run = runGame(slurp(recording()));
+    const testing::Run run = testing::replay(recording());
     EXPECT_EQ(run.status, 0) << run.errors;
     return run;
   }
