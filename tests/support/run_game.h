@@ -133,11 +133,13 @@ inline std::vector<std::string> childEnvironment(const std::vector<std::string>&
 }
 
 // Starts `args` (a full path first) with standard output and standard error
-// written to the files named, in `workingDirectory` when one is given; 0 when
-// it could not be started.
+// written to the files named, in `workingDirectory` when one is given, and
+// standard input read from `inFile` when one is given; 0 when it could not be
+// started.
 inline pid_t spawnProgram(std::vector<std::string> args, std::vector<std::string> env,
                           const std::string& outFile, const std::string& errFile,
-                          const std::string& workingDirectory = {}) {
+                          const std::string& workingDirectory = {},
+                          const std::string& inFile = {}) {
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -149,6 +151,7 @@ inline pid_t spawnProgram(std::vector<std::string> args, std::vector<std::string
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
+  if (!inFile.empty()) posix_spawn_file_actions_addopen(&actions, 0, inFile.c_str(), O_RDONLY, 0);
   if (!workingDirectory.empty())
     posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
   pid_t pid = 0;
