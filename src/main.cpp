@@ -3,7 +3,7 @@
 // what the run was asked to leave behind (state dump, screenshot, trace).
 #include <signal.h>
 
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -15,6 +15,7 @@
 #include "core/command_line.h"
 #include "core/exit_status.h"
 #include "core/program_start.h"
+#include "core/run_files.h"
 #include "core/run_start.h"
 #include "game/state_json.h"
 #include "platform/console/png_writer.h"
@@ -96,23 +97,29 @@ std::optional<int> readKeyScript(Asked& asked) {
   return std::nullopt;
 }
 
+// `text` on standard output (the help, the version); the status to exit with.
+int show(const std::string& text) {
+  std::cout << text << std::flush;
+  if (!std::cout) return failWith(std::cerr, "cannot write to standard output", kOutputFailed);
+  return 0;
+}
+
 // Reads the command line, the settings file and the key script into `asked`;
 // the status to exit with when the run goes no further (help, version, errors).
 std::optional<int> readOptions(int argc, char** argv, Asked& asked) {
   const CommandLine command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (std::holds_alternative<ShowHelp>(command)) {
-    std::cout << usageText();
-    return 0;
-  }
-  if (std::holds_alternative<ShowVersion>(command)) {
-    std::cout << "grendara " GRENDARA_VERSION "\n";
-    return 0;
-  }
+  if (std::holds_alternative<ShowHelp>(command)) return show(usageText());
+  if (std::holds_alternative<ShowVersion>(command)) return show("grendara " GRENDARA_VERSION "\n");
   if (auto* error = std::get_if<CommandLineError>(&command))
     return failWith(std::cerr, error->message + " (grendara --help lists the options)");
   asked.options = std::get<RunOptions>(command);
   // Settled once, here: the game itself reads no file or variable for them.
   asked.settings = loadSettings(std::cerr);
+  // Before any output is opened: none may write over an input or another output.
+  const std::string clash = whyRunFilesClash(
+      asked.options, settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")).string(),
+      withCommandLine(asked.settings.preferences, asked.options).soundfont);
+  if (!clash.empty()) return failWith(std::cerr, clash);
   // From here on SIGTERM is a request the game sees at its next moment.
   endOnTerminate();
   if (asked.options.keysFile) return readKeyScript(asked);
@@ -123,13 +130,6 @@ std::optional<int> readOptions(int argc, char** argv, Asked& asked) {
 // set when it cannot be written.
 std::unique_ptr<KeyRecorder> startRecording(const RunOptions& options, const ScriptStart& start,
                                             std::string& why) {
-  // Written over, the script being played would be lost as it is read.
-  std::error_code ec;
-  if (options.keysFile && *options.keysFile != "-" &&
-      std::filesystem::equivalent(*options.keysFile, *options.record, ec)) {
-    why = "it is the key script being played";
-    return nullptr;
-  }
   auto sink = openRecordFile(*options.record, why);
   if (!sink) return nullptr;
   auto recorder = std::make_unique<KeyRecorder>(std::move(*sink), *options.record, std::cerr);
