@@ -3,12 +3,15 @@
 // leaving the game as it was.
 #include "facilities/save_game.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -525,6 +528,50 @@ TEST_F(SaveGameTest, AScriptedRunTakesItsKeyFromTheEnvironmentElseTheSettingsFil
     ASSERT_EQ(run.status, 0) << c.what << ": " << run.errors;
     EXPECT_EQ(run.errors, c.errors) << c.what;
     EXPECT_NE(unscrambled(file, c.key).find(" 1234 "), std::string::npos) << c.what;
+  }
+}
+
+TEST_F(SaveGameTest, ASaveCutShortOrWithAFieldSpoiltNeverLoadsAsAnotherGame) {
+  const int saved[18] = {1, 2, 1, 17, 9, -1234, 130, 130, -2, 23, 6, 50, 48, 27, 1, 1, 0, 32767};
+  for (int i = 0; i < 18; ++i) s.*kFileOrder[i] = saved[i];
+  const std::string file = path("whole.sav");
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  const std::string scrambled = slurp(file);
+  const std::string plain = unscrambled(file);
+  ASSERT_EQ(plain.substr(plain.size() - 9), " 32767 \r\n");
+  std::array<Int16, 18> values{};
+  for (int i = 0; i < 18; ++i) values[i] = static_cast<Int16>(saved[i]);
+  ASSERT_EQ(readSaveText(plain).values, values);
+
+  // Every length the file could have been cut to, as the game reads it from disk.
+  const std::string cut = path("cut.sav");
+  for (std::size_t length = 0; length <= scrambled.size(); ++length) {
+    SCOPED_TRACE(::testing::Message() << "cut to " << length << " bytes");
+    std::ofstream(cut, std::ios::binary | std::ios::trunc) << scrambled.substr(0, length);
+    startNewGame(t.game);
+    s.bearPoints = 77;
+    const std::string before = gameValues(s);
+    t.keys("y\n" + cut + "\n\n");
+    loadGame(t.game);
+    if (length == scrambled.size()) {
+      EXPECT_EQ(text(1, 1, 13), "Game loaded: ");
+      for (int i = 0; i < 18; ++i) EXPECT_EQ(s.*kFileOrder[i], saved[i]) << "field " << i + 1;
+    } else {
+      EXPECT_EQ(text(4, 1, 26), "Could not load that game: ");
+      EXPECT_EQ(gameValues(s), before);
+    }
+  }
+
+  // Every byte changed into one that belongs in no number: the same game, or none.
+  for (std::size_t at = 0; at < plain.size(); ++at) {
+    for (const char junk : {'x', '.', '#', '\0', '\x7f', '\xff'}) {
+      std::string changed = plain;
+      changed[at] = junk;
+      const SavedValues read = readSaveText(changed);
+      EXPECT_TRUE(!read.why.empty() || read.values == values)
+          << "byte " << at << " made " << int(junk) << " loads as another game";
+    }
   }
 }
 
