@@ -575,5 +575,23 @@ TEST_F(SaveGameTest, ASaveCutShortOrWithAFieldSpoiltNeverLoadsAsAnotherGame) {
   }
 }
 
+TEST_F(SaveGameTest, AReadOnlySaveIsNeverReplaced) {
+  const std::string file = path("kept.sav");
+  s.bearPoints = 1111;
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  const auto files = folderContents(dir_);
+  s.bearPoints = 2222;
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  EXPECT_EQ(text(3, 1, 39), "Game not saved: that file is read-only.");
+  EXPECT_EQ(folderContents(dir_), files);
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_NE(unscrambled(file).find(" 1111 "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace grendara

@@ -128,6 +128,10 @@ FileOutcome saveScrambledFile(const std::string& name, std::string_view text,
   struct stat info {};
   if (::stat(name.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) return failed(notRegular(info.st_mode));
+    // A save the player made read-only stays as it is (even for root).
+    if ((info.st_mode & 0222) == 0 ||
+        (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES))
+      return failed("that file is read-only");
     char resolved[PATH_MAX];
     if (::realpath(name.c_str(), resolved)) target = resolved;
     mode = info.st_mode & 07777;
