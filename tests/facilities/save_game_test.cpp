@@ -593,5 +593,66 @@ TEST_F(SaveGameTest, AReadOnlySaveIsNeverReplaced) {
   EXPECT_NE(unscrambled(file).find(" 1111 "), std::string::npos);
 }
 
+TEST_F(SaveGameTest, TheUnscrambledGameIsForThePlayersEyesOnlyAndTheSaveKeepsItsMode) {
+  // A dovadez that notes the mode of the plain file it is given before scrambling it.
+  const std::string modes = path("modes");
+  const std::string noting = path("noting-dovadez");
+  std::ofstream(noting) << "#!/bin/sh\nstat -c %a \"$2\" >> '" << modes << "'\nexec '"
+                        << GRENDARA_DOVADEZ << "' \"$@\"\n";
+  ::chmod(noting.c_str(), 0755);
+  const std::string file = path("hunt.sav");
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  t.game.cipher = SaveCipher{noting, kRealCipher.key};
+  s.bearPoints = 4242;
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  EXPECT_EQ(slurp(modes), "600\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_NE(unscrambled(file).find(" 4242 "), std::string::npos);
+}
+
+TEST_F(SaveGameTest, ASaveSweepsAwayTheGamesOwnTemporaryFilesLeftStaleBeside) {
+  // What a killed game left a while ago, what a save under way has now, and
+  // what is not the game's own: only the first goes.
+  std::filesystem::create_directories(path("saves"));
+  auto made = [&](const std::string& name, int minutesOld) {
+    const std::string where = path("saves/" + name);
+    std::ofstream(where, std::ios::binary) << " 1  2  3 ";
+    const timespec when[2] = {{::time(nullptr) - 60 * minutesOld, 0},
+                              {::time(nullptr) - 60 * minutesOld, 0}};
+    ::utimensat(AT_FDCWD, where.c_str(), when, 0);
+    return where;
+  };
+  const std::string stale = made(".grendara-save-Ab12Cd", 2);
+  const std::string kept[] = {
+      made(".grendara-save-Fresh9", 0),  made("unrelated", 5),
+      made(".grendara-save-Ab12Cd7", 5), made(".grendara-save-Ab12", 5),
+      made("x.grendara-save-Ab12Cd", 5), made(".grendara-save-Ab-2Cd", 5),
+  };
+  std::filesystem::create_directories(path("saves/.grendara-save-Folder"));
+  const std::string link = path("saves/.grendara-save-Link12");
+  std::filesystem::create_symlink(made("target", 5), link);
+  const timespec old[2] = {{::time(nullptr) - 300, 0}, {::time(nullptr) - 300, 0}};
+  ::utimensat(AT_FDCWD, link.c_str(), old, AT_SYMLINK_NOFOLLOW);
+  // Another user's, where the test may give a file away.
+  const std::string others = made(".grendara-save-Others", 5);
+  const bool givenAway = ::chown(others.c_str(), 65534, 65534) == 0;
+
+  t.keys(path("saves/hunt.sav") + "\n\n");
+  saveGame(t.game);
+  EXPECT_EQ(text(3, 1, 13), "Game Saved in");
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(path("saves/.grendara-save-Folder")));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  if (givenAway) {
+    EXPECT_TRUE(std::filesystem::exists(others));
+  }
+}
+
 }  // namespace
 }  // namespace grendara
