@@ -1,7 +1,7 @@
 // Saved games as the gun store reads them: the text of a save file, split into
-// eighteen numbers by blanks, commas or line ends. Whatever the text holds,
-// either all eighteen come back or a reason does; and eighteen numbers printed
-// again in their print zones read back the same.
+// eighteen numbers by blanks, commas or line ends, a line end after the last.
+// Whatever the text holds, either all eighteen come back or a reason does; and
+// eighteen numbers printed again in their print zones read back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -58,8 +58,9 @@ std::unique_ptr<std::istream> openKeyScript(const std::string& path, std::string
   return std::make_unique<std::istringstream>(std::move(text));
 }
 
-// SIGTERM ends the game as a quit would: the platform sees the request at the
-// next moment of game time and ends the run with status 0.
+// SIGTERM, Ctrl-C (SIGINT) and a closed terminal (SIGHUP) end the game as a
+// quit would: the platform sees the request at the next moment of game time
+// and ends the run with status 0, a save under way finished or undone.
 void onTerminate(int) {
   requestProgramEnd();
 }
@@ -68,7 +69,7 @@ void endOnTerminate() {
   struct sigaction terminate {};
   terminate.sa_handler = onTerminate;
   sigemptyset(&terminate.sa_mask);
-  sigaction(SIGTERM, &terminate, nullptr);
+  for (const int caught : {SIGTERM, SIGINT, SIGHUP}) sigaction(caught, &terminate, nullptr);
 }
 
 // What the run was asked for: the command line, the settings file and the key script.
@@ -120,7 +121,7 @@ std::optional<int> readOptions(int argc, char** argv, Asked& asked) {
       asked.options, settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")).string(),
       withCommandLine(asked.settings.preferences, asked.options).soundfont);
   if (!clash.empty()) return failWith(std::cerr, clash);
-  // From here on SIGTERM is a request the game sees at its next moment.
+  // From here on SIGTERM, SIGINT and SIGHUP are a request the game sees at its next moment.
   endOnTerminate();
   if (asked.options.keysFile) return readKeyScript(asked);
   return std::nullopt;

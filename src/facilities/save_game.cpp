@@ -86,6 +86,12 @@ SavedValues readSaveText(std::string_view text) {
       return read;
     }
   }
+  // A save is whole only with the line end the game writes after the last
+  // number: without it the file was cut short, perhaps inside that number.
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  const std::string_view end = text.substr(at);
+  if (!end.starts_with("\r\n") && !end.starts_with("\n"))
+    read.why = "the key is wrong or the file is damaged";
   return read;
 }
 

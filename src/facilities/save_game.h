@@ -21,7 +21,8 @@ void saveGame(Game& game);
 inline constexpr std::size_t kSavedFieldCount = 18;
 
 // The eighteen numbers of a save file's text, split by blanks, commas or line
-// ends; or, when it does not hold them, why not.
+// ends, the last one followed by a line end; or, when it does not hold them
+// (a file cut short included), why not.
 struct SavedValues {
   std::array<Int16, kSavedFieldCount> values{};
   std::string why;  // empty when all are there

@@ -1,8 +1,12 @@
 // A save is never lost to a crash: the game killed at random moments while it
 // saves one game after another to one name leaves a file that always loads,
-// as one of the games it was saving.
+// as one of the games it was saving; and Ctrl-C or a hang-up meanwhile ends
+// the game as a quit would, leaving no temporary file behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
+#include <string.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -82,6 +86,83 @@ TEST_F(SaveCrash, AKilledSaveLeavesTheOldGameOrTheNewOneNeverNeither) {
   }
   // The kills came while the game still ran (a loaded machine may vary its pace).
   EXPECT_GT(killedMidway, 12);
+}
+
+// Starts `args` as the leader of a process group of its own, as a shell starts
+// a job: a signal to the group reaches the game and the dovadez it runs.
+pid_t spawnJob(std::vector<std::string> args, std::vector<std::string> env,
+               const std::string& errFile) {
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid = 0;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+TEST_F(SaveCrash, CtrlCOrAHangUpWhileSavingEndsTheGameCleanly) {
+  // Saves one after another to one name, as in the test above, with every
+  // output asked for; the signal comes to the whole process group at moments
+  // spread over the saves.
+  const std::string folder = path("saves");
+  std::filesystem::create_directories(folder);
+  const std::string file = folder + "/hunt.sav";
+  std::string keys = testing::kToPlay + "f666\n\n";
+  for (int i = 1; i <= 400; ++i)
+    keys += "~xwwfl pkp tkyb hnawfp\n" + std::to_string(1000 + i) + "\n6S\n" + file + "\n\n";
+  testing::Run run = testing::prepareRun(keys);
+  std::vector<std::string> args{GRENDARA_BINARY, "--headless", "--keys",
+                                (run.dir / "keys.txt").string()};
+  const auto outputs = testing::outputArguments(run);
+  args.insert(args.end(), outputs.begin(), outputs.end());
+  const auto environment =
+      testing::childEnvironment({"GRENDARA_CIPHER_KEY=27182", "XDG_CONFIG_HOME=" + path("cfg")});
+
+  std::mt19937 random(2718);
+  for (const int sent : {SIGINT, SIGHUP}) {
+    for (int round = 0; round < 8; ++round) {
+      SCOPED_TRACE(::testing::Message() << strsignal(sent) << ", round " << round);
+      std::filesystem::remove_all(folder);
+      std::filesystem::create_directories(folder);
+      for (const auto& output : {run.state(), run.shot(), run.trace()})
+        std::filesystem::remove(output);
+      const std::string errors = (run.dir / "err").string();
+      const pid_t game = spawnJob(args, environment, errors);
+      ASSERT_NE(game, 0);
+      // Once the first save is on disk the game is saving and little else.
+      for (int i = 0; i < 3000 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int>(0, 100000)(random)));
+      int status = 0;
+      ASSERT_EQ(::waitpid(game, &status, WNOHANG), 0) << "the game ended before it was told to";
+      ::killpg(game, sent);
+      EXPECT_EQ(testing::waitForExit(game), 0) << slurp(errors);
+      // It ended as a game ends: every output written.
+      EXPECT_NE(slurp(run.state()).find("\"bearPoints\":"), std::string::npos);
+      EXPECT_TRUE(std::filesystem::exists(run.shot()));
+      EXPECT_FALSE(slurp(run.trace()).empty());
+      // Beside the save, the save alone, whole.
+      std::set<std::string> left;
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.insert(entry.path().filename().string());
+      EXPECT_EQ(left, std::set<std::string>{"hunt.sav"});
+      EXPECT_EQ(savedNumbers(file).size(), 18u);
+    }
+  }
 }
 
 }  // namespace

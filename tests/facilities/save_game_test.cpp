@@ -3,12 +3,15 @@
 // leaving the game as it was.
 #include "facilities/save_game.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -525,6 +528,129 @@ TEST_F(SaveGameTest, AScriptedRunTakesItsKeyFromTheEnvironmentElseTheSettingsFil
     ASSERT_EQ(run.status, 0) << c.what << ": " << run.errors;
     EXPECT_EQ(run.errors, c.errors) << c.what;
     EXPECT_NE(unscrambled(file, c.key).find(" 1234 "), std::string::npos) << c.what;
+  }
+}
+
+TEST_F(SaveGameTest, ASaveCutShortOrWithAFieldSpoiltNeverLoadsAsAnotherGame) {
+  const int saved[18] = {1, 2, 1, 17, 9, -1234, 130, 130, -2, 23, 6, 50, 48, 27, 1, 1, 0, 32767};
+  for (int i = 0; i < 18; ++i) s.*kFileOrder[i] = saved[i];
+  const std::string file = path("whole.sav");
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  const std::string scrambled = slurp(file);
+  const std::string plain = unscrambled(file);
+  ASSERT_EQ(plain.substr(plain.size() - 9), " 32767 \r\n");
+  std::array<Int16, 18> values{};
+  for (int i = 0; i < 18; ++i) values[i] = static_cast<Int16>(saved[i]);
+  ASSERT_EQ(readSaveText(plain).values, values);
+
+  // Every length the file could have been cut to, as the game reads it from disk.
+  const std::string cut = path("cut.sav");
+  for (std::size_t length = 0; length <= scrambled.size(); ++length) {
+    SCOPED_TRACE(::testing::Message() << "cut to " << length << " bytes");
+    std::ofstream(cut, std::ios::binary | std::ios::trunc) << scrambled.substr(0, length);
+    startNewGame(t.game);
+    s.bearPoints = 77;
+    const std::string before = gameValues(s);
+    t.keys("y\n" + cut + "\n\n");
+    loadGame(t.game);
+    if (length == scrambled.size()) {
+      EXPECT_EQ(text(1, 1, 13), "Game loaded: ");
+      for (int i = 0; i < 18; ++i) EXPECT_EQ(s.*kFileOrder[i], saved[i]) << "field " << i + 1;
+    } else {
+      EXPECT_EQ(text(4, 1, 26), "Could not load that game: ");
+      EXPECT_EQ(gameValues(s), before);
+    }
+  }
+
+  // Every byte changed into one that belongs in no number: the same game, or none.
+  for (std::size_t at = 0; at < plain.size(); ++at) {
+    for (const char junk : {'x', '.', '#', '\0', '\x7f', '\xff'}) {
+      std::string changed = plain;
+      changed[at] = junk;
+      const SavedValues read = readSaveText(changed);
+      EXPECT_TRUE(!read.why.empty() || read.values == values)
+          << "byte " << at << " made " << int(junk) << " loads as another game";
+    }
+  }
+}
+
+TEST_F(SaveGameTest, AReadOnlySaveIsNeverReplaced) {
+  const std::string file = path("kept.sav");
+  s.bearPoints = 1111;
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  const auto files = folderContents(dir_);
+  s.bearPoints = 2222;
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  EXPECT_EQ(text(3, 1, 39), "Game not saved: that file is read-only.");
+  EXPECT_EQ(folderContents(dir_), files);
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_NE(unscrambled(file).find(" 1111 "), std::string::npos);
+}
+
+TEST_F(SaveGameTest, TheUnscrambledGameIsForThePlayersEyesOnlyAndTheSaveKeepsItsMode) {
+  // A dovadez that notes the mode of the plain file it is given before scrambling it.
+  const std::string modes = path("modes");
+  const std::string noting = path("noting-dovadez");
+  std::ofstream(noting) << "#!/bin/sh\nstat -c %a \"$2\" >> '" << modes << "'\nexec '"
+                        << GRENDARA_DOVADEZ << "' \"$@\"\n";
+  ::chmod(noting.c_str(), 0755);
+  const std::string file = path("hunt.sav");
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  t.game.cipher = SaveCipher{noting, kRealCipher.key};
+  s.bearPoints = 4242;
+  t.keys(file + "\n\n");
+  saveGame(t.game);
+  EXPECT_EQ(slurp(modes), "600\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_NE(unscrambled(file).find(" 4242 "), std::string::npos);
+}
+
+TEST_F(SaveGameTest, ASaveSweepsAwayTheGamesOwnTemporaryFilesLeftStaleBeside) {
+  // What a killed game left a while ago, what a save under way has now, and
+  // what is not the game's own: only the first goes.
+  std::filesystem::create_directories(path("saves"));
+  auto made = [&](const std::string& name, int minutesOld) {
+    const std::string where = path("saves/" + name);
+    std::ofstream(where, std::ios::binary) << " 1  2  3 ";
+    const timespec when[2] = {{::time(nullptr) - 60 * minutesOld, 0},
+                              {::time(nullptr) - 60 * minutesOld, 0}};
+    ::utimensat(AT_FDCWD, where.c_str(), when, 0);
+    return where;
+  };
+  const std::string stale = made(".grendara-save-Ab12Cd", 2);
+  const std::string kept[] = {
+      made(".grendara-save-Fresh9", 0),  made("unrelated", 5),
+      made(".grendara-save-Ab12Cd7", 5), made(".grendara-save-Ab12", 5),
+      made("x.grendara-save-Ab12Cd", 5), made(".grendara-save-Ab-2Cd", 5),
+  };
+  std::filesystem::create_directories(path("saves/.grendara-save-Folder"));
+  const std::string link = path("saves/.grendara-save-Link12");
+  std::filesystem::create_symlink(made("target", 5), link);
+  const timespec old[2] = {{::time(nullptr) - 300, 0}, {::time(nullptr) - 300, 0}};
+  ::utimensat(AT_FDCWD, link.c_str(), old, AT_SYMLINK_NOFOLLOW);
+  // Another user's, where the test may give a file away.
+  const std::string others = made(".grendara-save-Others", 5);
+  const bool givenAway = ::chown(others.c_str(), 65534, 65534) == 0;
+
+  t.keys(path("saves/hunt.sav") + "\n\n");
+  saveGame(t.game);
+  EXPECT_EQ(text(3, 1, 13), "Game Saved in");
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(path("saves/.grendara-save-Folder")));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  if (givenAway) {
+    EXPECT_TRUE(std::filesystem::exists(others));
   }
 }
 

@@ -1,6 +1,7 @@
 // dovadez KEY FILE: scrambles Grendara's save files in place. Running it a
 // second time with the same key gives back the file as it was.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,32 @@ constexpr const char* kHelp =
     "  --version  show the version and exit\n"
     "\n"
     "Exit status: 0 done, 1 FILE could not be read or rewritten, 2 bad usage.\n";
+
+// The temporary file being written, removed by the signal handler when
+// dovadez is interrupted (Ctrl-C, a hang-up, SIGTERM) before it is renamed.
+char pendingTemporary[PATH_MAX + 64] = "";
+
+void onInterrupt(int caught) {
+  if (pendingTemporary[0] != '\0') ::unlink(pendingTemporary);
+  ::signal(caught, SIG_DFL);
+  ::raise(caught);
+}
+
+// The signals that end dovadez, held back while the temporary file is made
+// and named for the handler, so that none comes between the two.
+sigset_t endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int caught : {SIGINT, SIGHUP, SIGTERM}) sigaddset(&set, caught);
+  return set;
+}
+
+void removeTemporaryOnInterrupt() {
+  struct sigaction action {};
+  action.sa_handler = onInterrupt;
+  action.sa_mask = endingSignals();
+  for (const int caught : {SIGINT, SIGHUP, SIGTERM}) ::sigaction(caught, &action, nullptr);
+}
 
 struct Failure {
   std::string message;
@@ -109,7 +136,13 @@ void scrambleFile(const std::string& file, const std::string& key) {
   const auto slash = target.rfind('/');
   const std::string directory = target.substr(0, slash + 1);
   std::string temporary = directory + "." + target.substr(slash + 1) + ".dovadez-XXXXXX";
+  const sigset_t ending = endingSignals();
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &ending, &previous);
   FileDescriptor out(::mkstemp(temporary.data()));
+  if (out.get() >= 0 && temporary.size() < sizeof pendingTemporary)
+    std::memcpy(pendingTemporary, temporary.c_str(), temporary.size() + 1);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (out.get() < 0) throw Failure{describe("cannot write beside", file)};
   try {
     writeAll(out.get(), bytes, file);
@@ -118,8 +151,10 @@ void scrambleFile(const std::string& file, const std::string& key) {
     if (::fsync(out.get()) != 0 || !out.close()) throw Failure{describe("cannot write", file)};
     if (::rename(temporary.c_str(), target.c_str()) != 0)
       throw Failure{describe("cannot replace", file)};
+    pendingTemporary[0] = '\0';
   } catch (const Failure&) {
     ::unlink(temporary.c_str());
+    pendingTemporary[0] = '\0';
     throw;
   }
 }
@@ -141,6 +176,7 @@ int run(const std::vector<std::string>& args) {
     std::cerr << "dovadez: KEY must be exactly five decimal digits, not '" << args[0] << "'\n";
     return kBadUsage;
   }
+  removeTemporaryOnInterrupt();
   try {
     scrambleFile(args[1], args[0]);
   } catch (const Failure& failure) {

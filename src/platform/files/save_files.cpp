@@ -2,6 +2,7 @@
 // writing: temporary files, the cipher run on them, and plain reasons.
 #include "platform/files/save_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "platform/files/cipher_run.h"
@@ -51,8 +53,38 @@ std::string writeTrouble() {
   }
 }
 
+// The temporary name a save is written under beside the old one: the prefix
+// and mkstemp's six letters or digits.
+constexpr std::string_view kSavePrefix = ".grendara-save-";
+
+bool isSaveTemporaryName(std::string_view name) {
+  if (name.size() != kSavePrefix.size() + 6 || !name.starts_with(kSavePrefix)) return false;
+  for (const char c : name.substr(kSavePrefix.size()))
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+// Removes from `folder` what saves that never finished (a game killed
+// mid-save) left there: the game's own temporary files, regular and the
+// player's own, untouched for a minute. A save under way is far younger.
+void sweepStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isSaveTemporaryName(entry->d_name)) continue;
+    struct stat info {};
+    if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || now - info.st_mtime < 60) continue;
+    ::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 // Closes a descriptor and removes a temporary file when it goes out of scope,
-// unless the file was taken on (renamed into place).
+// unless the file was taken on (renamed into place): whatever way the save
+// ends, an error or the end of the program thrown through it included.
 class TemporaryFile {
  public:
   explicit TemporaryFile(std::string pattern) : path_(std::move(pattern)) {
@@ -128,6 +160,10 @@ FileOutcome saveScrambledFile(const std::string& name, std::string_view text,
   struct stat info {};
   if (::stat(name.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) return failed(notRegular(info.st_mode));
+    // A save the player made read-only stays as it is (even for root).
+    if ((info.st_mode & 0222) == 0 ||
+        (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES))
+      return failed("that file is read-only");
     char resolved[PATH_MAX];
     if (::realpath(name.c_str(), resolved)) target = resolved;
     mode = info.st_mode & 07777;
@@ -142,12 +178,13 @@ FileOutcome saveScrambledFile(const std::string& name, std::string_view text,
   const std::string folder =
       targetPath.has_parent_path() ? targetPath.parent_path().string() : std::string(".");
 
-  // A short name of its own, so that even the longest save name fits beside it.
-  TemporaryFile temporary(folder + "/.grendara-save-XXXXXX");
+  sweepStaleTemporaries(folder);
+  // A short name of its own, so that even the longest save name fits beside
+  // it. mkstemp makes it new (O_CREAT|O_EXCL) and 0600: the game in plain
+  // text is for the player's eyes only until it is scrambled.
+  TemporaryFile temporary(folder + "/" + std::string(kSavePrefix) + "XXXXXX");
   if (!temporary.made()) return failed(writeTrouble());
-  if (!writeAll(temporary.fd(), text) || ::fchmod(temporary.fd(), mode) != 0 ||
-      !temporary.closeNow())
-    return failed(writeTrouble());
+  if (!writeAll(temporary.fd(), text) || !temporary.closeNow()) return failed(writeTrouble());
 
   if (std::string why = runCipher(cipher, temporary.path()); !why.empty()) return failed(why);
   // A cipher that leaves the text as it was would put a plain file on disk.
@@ -156,8 +193,9 @@ FileOutcome saveScrambledFile(const std::string& name, std::string_view text,
     return failed("could not write that file");
   if (scrambled == text) return failed("the dovadez cipher utility failed");
   {
+    // Scrambled, it takes the old save's mode.
     const int fd = ::open(temporary.path().c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const bool synced = fd >= 0 && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
     if (!synced) return failed(writeTrouble());
   }
