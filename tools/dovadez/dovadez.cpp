@@ -140,6 +140,10 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
         ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) return false;
+    if (put == 0) {
+      errno = EIO;
+      return false;
+    }
     done += static_cast<std::size_t>(put);
   }
   return true;
