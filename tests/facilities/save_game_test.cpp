@@ -114,6 +114,9 @@ class SaveGameTest : public testing::TempDirTest {
   std::string unscrambled(const std::string& file, const std::string& key = kRealCipher.key) {
     const std::string copy = path(".copy");
     std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+    // dovadez rewrites no read-only file, and the copy took the save's mode.
+    std::filesystem::permissions(
+        copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     runDovadez(key, copy);
     std::string plain = slurp(copy);
     std::filesystem::remove(copy);

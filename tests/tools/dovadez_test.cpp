@@ -1,11 +1,15 @@
 // dovadez, the save-file scrambler: running it twice with one key gives the
-// file back byte for byte, it keeps the file's mode, and it answers bad use
-// with its exit status.
+// file back byte for byte, it keeps the file's mode and links, and it answers
+// bad use, and files it must not or cannot rewrite, with one line and its exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,12 +30,34 @@ struct Outcome {
 
 class DovadezTest : public testing::TempDirTest {
  protected:
-  Outcome dovadez(std::vector<std::string> args) {
+  // Runs dovadez with `args`; one that has not ended within ten seconds is
+  // stopped and counts as status -2. With `memoryLimit` (in KiB) it runs with
+  // no more address space than that.
+  Outcome dovadez(std::vector<std::string> args, long memoryLimit = 0) {
     args.insert(args.begin(), GRENDARA_DOVADEZ);
+    if (memoryLimit > 0)
+      args.insert(
+          args.begin(),
+          {"/bin/sh", "-c", "ulimit -v " + std::to_string(memoryLimit) + " && exec \"$@\"", "sh"});
     const std::string outFile = path(".stdout"), errFile = path(".stderr");
     Outcome outcome;
-    outcome.status = testing::waitForExit(
-        testing::spawnProgram(args, testing::childEnvironment({}), outFile, errFile));
+    const pid_t pid = testing::spawnProgram(args, testing::childEnvironment({}), outFile, errFile);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    bool stopped = false;
+    while (pid != 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        stopped = true;
+        break;
+      }
+      ::usleep(10000);
+    }
+    if (pid == 0 || stopped)
+      outcome.status = stopped ? -2 : -1;
+    else
+      outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     outcome.out = slurp(outFile);
     outcome.errors = slurp(errFile);
     std::filesystem::remove(outFile);
@@ -128,7 +154,7 @@ TEST_F(DovadezTest, TheKeystreamStaysTheSameSoSavedGamesKeepLoading) {
 }
 
 TEST_F(DovadezTest, TheFileKeepsItsPermissionBits) {
-  for (mode_t mode : {0600, 0640, 0755, 0444}) {
+  for (mode_t mode : {0600, 0640, 0755, 0620}) {
     const std::string file = write("save.txt", "keep my mode");
     ASSERT_EQ(::chmod(file.c_str(), mode), 0);
     ASSERT_EQ(dovadez({"12345", file}).status, 0) << std::oct << mode;
@@ -195,6 +221,110 @@ TEST_F(DovadezTest, AFileItCannotReadOrReplaceFailsWithOne) {
   EXPECT_EQ(dovadez({"12345", inside}).status, 1);
   EXPECT_EQ(slurp(inside), "stays plain");
   ::chmod(shut.c_str(), 0700);
+}
+
+TEST_F(DovadezTest, AHardLinkedFileStaysOneFileUnderEveryNameAndKeepsItsMode) {
+  const std::string file = write("save.txt", "one file, two names");
+  const std::string other = path("other.txt");
+  ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  ASSERT_EQ(dovadez({"12345", file}).status, 0);
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_NE(slurp(other), "one file, two names");
+  EXPECT_EQ(slurp(other), slurp(file));
+  ASSERT_EQ(dovadez({"12345", other}).status, 0);
+  EXPECT_EQ(slurp(file), "one file, two names");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"other.txt", "save.txt"}));
+}
+
+TEST_F(DovadezTest, AFileOfAnotherOwnerKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can hand a file to another owner";
+  const std::string file = write("save.txt", "nobody's save");
+  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+  ASSERT_EQ(dovadez({"12345", file}).status, 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0664u);
+  EXPECT_NE(slurp(file), "nobody's save");
+}
+
+TEST_F(DovadezTest, TheLongestNameTheFolderAllowsIsRewritten) {
+  const long longest = ::pathconf(dir_.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 0);
+  const std::string name(static_cast<std::size_t>(longest), 'n');
+  const std::string file = write(name, "a long name");
+  const Outcome o = dovadez({"12345", file});
+  ASSERT_EQ(o.status, 0) << o.errors;
+  EXPECT_NE(slurp(file), "a long name");
+  ASSERT_EQ(dovadez({"12345", file}).status, 0);
+  EXPECT_EQ(slurp(file), "a long name");
+  EXPECT_EQ(entries(), std::vector<std::string>{name});
+}
+
+// What it refuses, it refuses with one line and without touching anything.
+void expectRefused(const Outcome& o, const std::string& says, const char* what) {
+  EXPECT_EQ(o.status, 1) << what << ": " << o.errors;
+  EXPECT_EQ(std::count(o.errors.begin(), o.errors.end(), '\n'), 1) << what << ": " << o.errors;
+  EXPECT_EQ(o.errors.rfind("dovadez: ", 0), 0u) << what << ": " << o.errors;
+  EXPECT_NE(o.errors.find(says), std::string::npos) << what << ": " << o.errors;
+}
+
+TEST_F(DovadezTest, APipeIsRefusedAtOnceWithoutWaitingForAWriter) {
+  const std::string fifo = path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  expectRefused(dovadez({"12345", fifo}), "not a regular file", "a pipe");
+  EXPECT_EQ(entries(), std::vector<std::string>{"pipe"});
+}
+
+TEST_F(DovadezTest, AReadOnlyFileIsRefusedAndLeftAsItWas) {
+  const std::string file = write("save.txt", "read me only");
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  expectRefused(dovadez({"12345", file}), "read-only", "a 0444 file");
+  EXPECT_EQ(slurp(file), "read me only");
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_EQ(entries(), std::vector<std::string>{"save.txt"});
+}
+
+TEST_F(DovadezTest, AFileOverSixteenMebibytesIsRefusedBeforeItIsRead) {
+  // Sparse files: their size costs no disk.
+  struct Case {
+    const char* what;
+    off_t size;
+    long memoryLimit;  // KiB; reading the file whole would not fit
+  } cases[] = {
+      {"one byte over", (off_t{16} << 20) + 1, 0},
+      {"two gigabytes", off_t{2} << 30, 256 * 1024},
+  };
+  for (const Case& c : cases) {
+    const std::string file = write("huge.sav", "");
+    ASSERT_EQ(::truncate(file.c_str(), c.size), 0) << c.what;
+    long limit = c.memoryLimit;
+#if defined(__SANITIZE_ADDRESS__)
+    limit = 0;  // the address sanitizer's shadow alone takes more
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    limit = 0;
+#endif
+#endif
+    expectRefused(dovadez({"12345", file}, limit), "larger than", c.what);
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, c.size) << c.what;
+    EXPECT_EQ(info.st_blocks, 0) << c.what;
+    EXPECT_EQ(entries(), std::vector<std::string>{"huge.sav"}) << c.what;
+    std::filesystem::remove(file);
+  }
 }
 
 TEST_F(DovadezTest, HelpSaysItIsNoCryptographyAndVersionNamesTheTool) {

@@ -20,6 +20,9 @@ std::string_view trimmed(std::string_view text) {
 SettingsFile parseSettings(std::string_view text, const std::string& fileName,
                            std::ostream& warnings) {
   SettingsFile settings;
+  // An editor may begin the file with UTF-8's byte-order mark: no part of the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   int number = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');
@@ -32,13 +35,13 @@ SettingsFile parseSettings(std::string_view text, const std::string& fileName,
     };
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) {
-      problem("no '=' in '" + std::string(line) + "' (a setting is key = value)");
+      problem("no '=' in " + quotedSetting(line) + " (a setting is key = value)");
       continue;
     }
     const std::string_view name = trimmed(line.substr(0, equals));
     const SettingKey* key = findSettingKey(name);
     if (!key) {
-      problem("unknown setting '" + std::string(name) + "'");
+      problem("unknown setting " + quotedSetting(name));
       continue;
     }
     if (const std::string wrong = key->set(settings, trimmed(line.substr(equals + 1)));

@@ -8,16 +8,12 @@
 namespace grendara {
 namespace {
 
-std::string quoted(std::string_view value) {
-  return "'" + std::string(value) + "'";
-}
-
 std::string setYesNo(bool& field, std::string_view value) {
   if (value == "yes" || value == "no") {
     field = value == "yes";
     return {};
   }
-  return "the value must be yes or no, not " + quoted(value);
+  return "the value must be yes or no, not " + quotedSetting(value);
 }
 
 std::string yesNo(bool value) {
@@ -30,13 +26,13 @@ std::string setPercent(int& field, std::string_view value, int lowest, int highe
     return {};
   }
   return "the value must be a whole percentage from " + std::to_string(lowest) + " to " +
-         std::to_string(highest) + ", not " + quoted(value);
+         std::to_string(highest) + ", not " + quotedSetting(value);
 }
 
 // A path in the settings file is absolute: the game may be started from any folder.
 std::string setPath(std::optional<std::string>& field, std::string_view value) {
   if (value.empty() || value.front() != '/')
-    return "the value must be a file's full path, starting with /, not " + quoted(value);
+    return "the value must be a file's full path, starting with /, not " + quotedSetting(value);
   field = std::string(value);
   return {};
 }
@@ -47,7 +43,7 @@ const SettingKey kSettingKeys[] = {
      "with one key loads only with that key. The environment variable\n"
      "GRENDARA_CIPHER_KEY, when set, wins over this line.",
      [](SettingsFile& s, std::string_view v) -> std::string {
-       if (!isCipherKey(v)) return "the key must be five digits, not " + quoted(v);
+       if (!isCipherKey(v)) return "the key must be five digits, not " + quotedSetting(v);
        s.cipherKey = std::string(v);
        return {};
      },
@@ -99,6 +95,15 @@ const SettingKey kSettingKeys[] = {
 };
 
 }  // namespace
+
+std::string quotedSetting(std::string_view text) {
+  constexpr std::size_t kLongestQuote = 80;
+  if (text.size() <= kLongestQuote) return "'" + std::string(text) + "'";
+  std::size_t cut = kLongestQuote;
+  // Back to the start of the character the cut falls in.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return "'" + std::string(text.substr(0, cut)) + "...' (cut short)";
+}
 
 std::span<const SettingKey> settingKeys() {
   return kSettingKeys;

@@ -34,6 +34,10 @@ struct SettingKey {
   std::string (*shown)(const SettingsFile& settings);
 };
 
+// `text` in single quotes for a warning: at most its first 80 bytes (never
+// half a UTF-8 character), followed by "..." and "(cut short)" when that is not all.
+std::string quotedSetting(std::string_view text);
+
 std::span<const SettingKey> settingKeys();
 // nullptr for a key the game does not know.
 const SettingKey* findSettingKey(std::string_view name);

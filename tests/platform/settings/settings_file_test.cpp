@@ -71,6 +71,17 @@ TEST(SettingsFile, EachKeyTakesItsValuesAndABadValueLeavesTheDefault) {
       {"cipher-key = abc\n", 1, defaults},
       {"cipher-keys = 11111\n", 1, defaults},
       {"cipher-key 11111\n", 1, defaults},
+      // An editor's UTF-8 byte-order mark is no part of the first line.
+      {"\xEF\xBB\xBF"
+       "cipher-key = 12345\n",
+       0, [](SettingsFile& s) { s.cipherKey = "12345"; }},
+      {"\xEF\xBB\xBF", 0, defaults},
+      {"\xEF\xBB\xBF"
+       "# hunting\r\nspeed = 50\r\n",
+       0, [](SettingsFile& s) { s.preferences.speed = 50; }},
+      {"speed = 50\n\xEF\xBB\xBF"
+       "mute = yes\n",
+       1, [](SettingsFile& s) { s.preferences.speed = 50; }},
       // A later line wins; a bad one puts its key back to the default.
       {"cipher-key = 11111\ncipher-key = 33333\n", 0,
        [](SettingsFile& s) { s.cipherKey = "33333"; }},
@@ -120,6 +131,29 @@ TEST(SettingsFile, ABadLineIsOneLineNamingTheFileTheLineAndWhatIsWrong) {
     parseSettings(c.text, file, warnings);
     EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
     EXPECT_NE(warnings.str().find(c.says), std::string::npos) << warnings.str();
+  }
+}
+
+TEST(SettingsFile, ALongLineIsQuotedOnlyInPartAndSaidToBeCut) {
+  const std::string junk(60 * 1024, 'x');
+  const std::string wide = std::string(79, 'w') + "\xC3\xA9" + junk;  // an 'é' across the cut
+  struct Case {
+    std::string text;
+    std::string says;
+  } cases[] = {
+      {junk, "no '=' in '" + junk.substr(0, 80) + "...' (cut short)"},
+      {junk + " = 1", "unknown setting '" + junk.substr(0, 80) + "...' (cut short)"},
+      {"speed = " + junk, "not '" + junk.substr(0, 80) + "...' (cut short)"},
+      {"mute = " + wide, "not '" + wide.substr(0, 79) + "...' (cut short)"},
+      {"mute = " + junk.substr(0, 80), "not '" + junk.substr(0, 80) + "'; the default holds"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream warnings;
+    parseSettings(c.text, "settings", warnings);
+    const std::string said = warnings.str();
+    EXPECT_EQ(lines(said), 1) << said.substr(0, 300);
+    EXPECT_LT(said.size(), 300u) << said.substr(0, 300);
+    EXPECT_NE(said.find(c.says), std::string::npos) << said.substr(0, 300);
   }
 }
 
