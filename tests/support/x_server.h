@@ -145,6 +145,14 @@ class XServer {
     std::filesystem::remove_all(dir_, ec);
   }
 
+  // Kills the server at once, as a crash or a killed session does.
+  void kill() {
+    if (!pid_) return;
+    ::kill(pid_, SIGKILL);
+    waitForExit(pid_);
+    pid_ = 0;
+  }
+
   bool running() const { return !display_.empty(); }
   const std::string& display() const { return display_; }
   // A folder of the server's own, removed with it.

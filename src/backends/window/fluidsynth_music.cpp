@@ -23,6 +23,8 @@
 #include <string_view>
 #include <thread>
 
+#include "backends/window/steady_soundfont.h"
+
 namespace grendara {
 namespace {
 
@@ -67,6 +69,8 @@ struct FluidSynthMusic::Impl {
   fluid_player_t* player = nullptr;
   std::vector<std::string> drivers;  // the one that opened first
   std::string soundfont;
+  // Deleted after the synthesizer that reads it.
+  std::shared_ptr<SteadySoundfont> steady;
   bool unreadable = false;  // the soundfont did not read: every request does nothing
   bool sdlAudio = false;
   std::function<void(const std::string&)> warn;
@@ -121,12 +125,20 @@ struct FluidSynthMusic::Impl {
 
   // Said once, as the window says a soundfont that is missing; the music is silent from then on.
   void readSoundfont() {
-    if (fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED) return;
+    steady = SteadySoundfont::open(soundfont);
+    if (steady && fluid_synth_sfload(synth, steady->name().c_str(), 1) != FLUID_FAILED) return;
     unreadable = true;
     tell("no music: cannot read the soundfont " + soundfont);
   }
 
   void carryOut(const Request& r) {
+    // Cut short or written over, the soundfont plays silence from then on:
+    // the music stops for good, with one line.
+    if (!unreadable && steady && steady->changed()) {
+      unreadable = true;
+      closeAudio();
+      tell("the music stops: the soundfont " + soundfont + " changed while the game ran");
+    }
     if (unreadable) return;
     switch (r.kind) {
       case Request::load:
@@ -221,6 +233,7 @@ std::unique_ptr<FluidSynthMusic> FluidSynthMusic::open(const FluidSynthOptions& 
   fluid_settings_setnum(impl->settings, "synth.gain", gainForVolume(options.volume));
   // Samples are read from the soundfont as the tracks' instruments need them:
   // a large soundfont then costs little more memory than a small one.
+  // They come from the file as it was at the start (SteadySoundfont).
   fluid_settings_setint(impl->settings, "synth.dynamic-sample-loading", 1);
   // Background music needs no short latency; big buffers keep it from breaking up.
   fluid_settings_setint(impl->settings, "audio.period-size", 1024);
@@ -233,6 +246,7 @@ std::unique_ptr<FluidSynthMusic> FluidSynthMusic::open(const FluidSynthOptions& 
   }
   impl->synth = new_fluid_synth(impl->settings);
   if (!impl->synth) return fail("FluidSynth cannot start");
+  addSteadyLoader(impl->settings, impl->synth);
 
   // The sound output is tried before the soundfont is read: that takes a
   // while and is no use with nowhere to play.

@@ -21,8 +21,10 @@ struct FluidSynthOptions {
   // The music's volume, 1 to 100; 100 is the synthesizer's full loudness.
   int volume = 100;
   // Told, once each, of a soundfont that turns out unreadable when read in
-  // full (the music is silent then), of a track that cannot be played and of
-  // a sound output that no longer opens; called from the music's own thread.
+  // full (the music is silent then), of a track that cannot be played, of a
+  // soundfont cut short or written over during the game (the music stops
+  // then) and of a sound output that no longer opens; called from the
+  // music's own thread.
   std::function<void(const std::string&)> warn = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "backends/window/picture_scaler.h"
 #include "backends/window/renderer_canvas.h"
 #include "backends/window/surface_canvas.h"
+#include "backends/window/x_errors.h"
 
 namespace grendara {
 namespace {
@@ -76,6 +77,12 @@ Size firstWindowSize() {
 }  // namespace
 
 Presenter::~Presenter() {
+  // Without its display nothing of the window can be torn down (SDL would
+  // wait for the server's answer for ever), and the program is ending.
+  if (displayWentAway()) {
+    (void)canvas_.release();
+    return;
+  }
   canvas_.reset();  // before the window it draws in
   if (window_) SDL_DestroyWindow(window_);
 }

@@ -41,6 +41,7 @@ class Presenter {
   void setTitle(const std::string& title);
   // The display's refresh rate, at most 60.
   int frameRate() const;
+  SDL_Window* window() const { return window_; }
 
  private:
   SDL_Window* window_ = nullptr;

@@ -66,13 +66,17 @@ struct SdlVideo {
   SdlVideo() = default;
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
-  ~SdlVideo() { SDL_Quit(); }
+  // Without the display SDL would wait on it for ever: the program is ending anyway.
+  ~SdlVideo() {
+    if (!displayWentAway()) SDL_Quit();
+  }
 };
 
 class WindowBackend final : public Backend {
  public:
   bool open(const WindowOptions& options, std::string* error) {
     if (!presenter_.open(options.fullscreen, error)) return false;
+    outliveTheDisplay(presenter_.window());
     frames_.setInterval(1000000 / presenter_.frameRate());
     SDL_StartTextInput();
     mute_ = options.mute;
@@ -206,6 +210,7 @@ class WindowBackend final : public Backend {
   void service(const Framebuffer& screen, std::int64_t now) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, screen);
+    endIfDisplayGone();
     pump_.done(now);
     presentIfDue(screen, now);
     restoreTitleIfDue(now);
@@ -219,6 +224,7 @@ class WindowBackend final : public Backend {
       handle(event, screen);
       while (SDL_PollEvent(&event)) handle(event, screen);
     }
+    endIfDisplayGone();
     pump_.done(realMicros());
   }
 
@@ -304,6 +310,15 @@ class WindowBackend final : public Backend {
     titleRestoreAt_ = realMicros() + kTitleMessage;
   }
 
+  // The X server went away: the run ends as when the window is closed, with
+  // one line to say why.
+  void endIfDisplayGone() {
+    if (!displayWentAway()) return;
+    if (!toldDisplayGone_) std::cerr << "grendara: the display went away; the game ends\n";
+    toldDisplayGone_ = true;
+    throw ProgramEnd{0};
+  }
+
   void endIfEnding() const {
     if (ending_) throw *ending_;
   }
@@ -320,6 +335,7 @@ class WindowBackend final : public Backend {
   Beeper beeper_;
   std::unique_ptr<MusicDevice> music_ = std::make_unique<SilentMusicDevice>();
   bool mute_ = false;
+  bool toldDisplayGone_ = false;
   KeyboardBuffer keys_;
   RealTimePacer pacer_;
   Cadence pump_{kPumpInterval};

@@ -6,13 +6,32 @@
 // every error, and puts it back as it shuts down, just before it closes its
 // connections and the errors still owed on them arrive: ours is installed
 // first, so it is that one.
+//
+// A connection that breaks goes to two more handlers: one for the process,
+// which by default prints a line and exits, and then one for the display,
+// which by default exits. Ours both return: the call that met the broken
+// connection comes back failed, as does every later one (closing the display
+// too), and the backend ends the run at its next look at the window.
 #include "backends/window/x_errors.h"
 
+#include <atomic>
+
 #ifdef GRENDARA_HAVE_X11
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #endif
 
 namespace grendara {
+namespace {
+
+std::atomic<bool> displayGone{false};
+
+}  // namespace
+
+bool displayWentAway() {
+  return displayGone.load();
+}
 
 #ifdef GRENDARA_HAVE_X11
 namespace {
@@ -24,6 +43,15 @@ int onXError(Display* display, XErrorEvent* error) {
   return previousHandler ? previousHandler(display, error) : 0;
 }
 
+#ifdef GRENDARA_HAVE_X11_EXIT_HANDLER
+int onBrokenConnection(Display*) {
+  displayGone = true;
+  return 0;
+}
+
+void liveOn(Display*, void*) {}
+#endif
+
 }  // namespace
 
 void passOverErrorsOfGoneWindows() {
@@ -33,8 +61,22 @@ void passOverErrorsOfGoneWindows() {
   }();
   (void)installed;
 }
+
+void outliveTheDisplay(SDL_Window* window) {
+#ifdef GRENDARA_HAVE_X11_EXIT_HANDLER
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // The process's handler must return too: Xlib's own never does.
+  XSetIOErrorHandler(onBrokenConnection);
+  XSetIOErrorExitHandler(info.info.x11.display, liveOn, nullptr);
+#else
+  (void)window;
+#endif
+}
 #else
 void passOverErrorsOfGoneWindows() {}
+void outliveTheDisplay(SDL_Window*) {}
 #endif
 
 }  // namespace grendara

@@ -1,6 +1,7 @@
 // The window's sound as a player meets it: muted, nothing opens a sound
 // output at all; without a sound device or with a soundfont that is missing
-// or broken, one line says so and the game plays on in silence.
+// or broken, one line says so and the game plays on in silence; a soundfont
+// removed, cut short or written over during the game never ends it.
 #include <gtest/gtest.h>
 
 #ifdef GRENDARA_HAVE_WINDOW
@@ -8,15 +9,39 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "platform/settings/preferences.h"
 #include "support/run_game.h"
+#include "support/x_server.h"
 
 namespace grendara {
 namespace {
 
 using GameRun = testing::Run;
 using testing::runGame;
+using testing::XServer;
+
+// Only the lines the game wrote: SDL's disk driver announces itself on every open.
+std::string withoutDiskDriverLines(const std::string& text) {
+  std::string errors;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("CRITICAL: ", 0) != 0) errors += line + "\n";
+  return errors;
+}
+
+// The window's environment with SDL's "disk" driver, writing to `audio`, as
+// the only sound output: the sound servers and ALSA's devices are out of reach.
+std::vector<std::string> diskAudioOnly(const std::filesystem::path& dir,
+                                       const std::filesystem::path& audio) {
+  const std::string noAlsa = (dir / "alsa.conf").string();
+  std::ofstream(noAlsa) << "";
+  return {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=disk",
+          "SDL_DISKAUDIOFILE=" + audio.string(), "PULSE_SERVER=unix:/nonexistent",
+          "ALSA_CONFIG_PATH=" + noAlsa};
+}
 
 // A few idle turns, then quit: the script ends the window's run by itself.
 const std::string kIdleThenQuit = testing::kToPlay + "\\i\\i\\ixy\n\n";
@@ -38,12 +63,8 @@ class WindowSoundTest : public ::testing::Test {
   GameRun play(const std::string& keys, std::vector<std::string> args,
                std::vector<std::string> environment = {}) {
     GameRun keysRun = testing::prepareRun(keys);
-    const std::string noAlsa = (keysRun.dir / "alsa.conf").string();
-    std::ofstream(noAlsa) << "";
     audio_ = keysRun.dir / "audio.raw";
-    std::vector<std::string> env{"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=disk",
-                                 "SDL_DISKAUDIOFILE=" + audio_.string(),
-                                 "PULSE_SERVER=unix:/nonexistent", "ALSA_CONFIG_PATH=" + noAlsa};
+    std::vector<std::string> env = diskAudioOnly(keysRun.dir, audio_);
     for (const std::string& e : environment) {
       const std::string name = e.substr(0, e.find('=') + 1);
       std::erase_if(env, [&](const std::string& v) { return v.rfind(name, 0) == 0; });
@@ -53,12 +74,7 @@ class WindowSoundTest : public ::testing::Test {
                                "--trace", (keysRun.dir / "trace.jsonl").string()});
     GameRun run = runGame("", args, false, nullptr, env);
     run.dir = keysRun.dir;
-    // SDL's disk driver announces itself on every open: those lines are the test's own doing.
-    std::string errors;
-    std::istringstream lines(run.errors);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("CRITICAL: ", 0) != 0) errors += line + "\n";
-    run.errors = errors;
+    run.errors = withoutDiskDriverLines(run.errors);
     return run;
   }
   bool soundOpened() const { return std::filesystem::exists(audio_); }
@@ -136,6 +152,77 @@ TEST_F(WindowSoundTest, WithoutMusicOneLineSaysWhyAndTheGamePlaysOn) {
     EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.what << ": " << run.errors;
     EXPECT_EQ(testing::slurp(run.dir / "trace.jsonl"), testing::slurp(heard.dir / "trace.jsonl"))
         << c.what << ": the game played the same";
+  }
+}
+
+// FluidSynth reads the samples from the soundfont long after it opened it,
+// as the tracks' instruments need them: the soundfont removed (its package
+// taken away), cut short or written over in the middle of a track, the game
+// plays on through two changes of track (two saves at the store each stop
+// the music and start a new track) and quits as ever. Removed, the music
+// goes on from the file as it was; changed in place, it stops with one line.
+TEST(WindowSoundfont, ChangedUnderTheGameTheMusicNeverEndsTheGame) {
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (testing::onPath(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  const std::string installed = defaultSoundfont();
+  if (!std::filesystem::is_regular_file(installed)) GTEST_SKIP() << "no soundfont installed";
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> change;
+    std::string says;  // the line, after the soundfont's path; empty for none
+  } cases[] = {
+      {"removed", [](const auto& font) { std::filesystem::remove(font); }, ""},
+      {"cut short", [](const auto& font) { std::filesystem::resize_file(font, 100000); },
+       " changed while the game ran"},
+      {"written over in place",
+       [](const auto& font) {
+         const auto size = std::filesystem::file_size(font);
+         std::fstream out(font, std::ios::binary | std::ios::in | std::ios::out);
+         const std::string block(1 << 20, 'x');
+         for (std::uintmax_t at = 0; at < size; at += block.size())
+           out.write(block.data(), static_cast<std::streamsize>(
+                                       std::min<std::uintmax_t>(block.size(), size - at)));
+       },
+       " changed while the game ran"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    XServer x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    // The script starts the game and its first track; the keys typed later
+    // come once the soundfont has changed.
+    const GameRun run = testing::prepareRun(testing::kToPlay + "\\i");
+    const auto font = run.dir / "font.sf2", audio = run.dir / "audio.raw";
+    std::filesystem::copy_file(installed, font);
+    const pid_t game = testing::spawnProgram(
+        {GRENDARA_BINARY, "--keys", (run.dir / "keys.txt").string(), "--clock", "36000",
+         "--soundfont", font.string(), "--trace", run.trace().string()},
+        testing::childEnvironment(diskAudioOnly(run.dir, audio), x.display().c_str()), "/dev/null",
+        (run.dir / "stderr.txt").string());
+    ASSERT_NE(game, 0);
+    const std::string window = x.findWindow("Grendara", 20);
+    ASSERT_FALSE(window.empty()) << testing::slurp(run.dir / "stderr.txt");
+    // A second of the first track played: its instruments are loaded.
+    for (int i = 0; i < 200 && (!std::filesystem::exists(audio) ||
+                                std::filesystem::file_size(audio) < 4 * 44100);
+         ++i)
+      x.pause(0.05);
+    ASSERT_GE(std::filesystem::file_size(audio), 4u * 44100) << "the music did not play";
+    c.change(font);
+    x.focus(window);
+    for (const char* save : {"a.sav", "b.sav"}) {
+      const auto file = run.dir / save;
+      x.type(std::string(save[0] == 'a' ? "f666" : "6") + "S\n" + file.string() + "\n\n");
+      for (int i = 0; i < 100 && !std::filesystem::exists(file); ++i) x.pause(0.05);
+      ASSERT_TRUE(std::filesystem::exists(file)) << "the game stopped at the save to " << save;
+    }
+    x.pause(1.0);
+    x.type("xy\n\n");
+    ASSERT_EQ(testing::waitForExit(game, 20), 0) << testing::slurp(run.dir / "stderr.txt");
+    const std::string errors = withoutDiskDriverLines(testing::slurp(run.dir / "stderr.txt"));
+    EXPECT_EQ(errors, c.says.empty() ? ""
+                                     : "grendara: the music stops: the soundfont " + font.string() +
+                                           c.says + "\n");
   }
 }
 
