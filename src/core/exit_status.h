@@ -8,10 +8,11 @@
 namespace grendara {
 
 // Exit statuses: 0 the game ended (quit, the menu's exit, the script used up,
-// the window closed, the display gone, SIGTERM, SIGINT, SIGHUP); 1 a file the run was asked to
-// leave behind, or the help or version text, could not be written; 2 a bad
-// command line, key script or font, no display, or files of the run that
-// clash (two of them the same file, an output that is a folder or a pipe).
+// the window closed, the display gone, SIGTERM, SIGINT, SIGHUP); 1 a file the
+// run was asked to leave behind, or the help or version text, could not be
+// written; 2 a bad command line, key script or font, no display, or files of
+// the run that clash (two of them the same file, an output that is a folder
+// or a pipe).
 inline constexpr int kOutputFailed = 1;
 inline constexpr int kUsageError = 2;
 
