@@ -1,6 +1,6 @@
 // The page: the canvas the game draws on, the click that starts the sound,
-// the mute button, and the game itself, started once the cipher's libsodium
-// is ready.
+// the mute button, the line that tells why the game stopped, and the game
+// itself, started once the cipher's libsodium is ready.
 import sodium from "./libsodium-wrappers.mjs";
 
 const canvas = document.getElementById("screen");
@@ -29,6 +29,11 @@ globalThis.grendaraPage = {
   },
   beep() {
     music.beep();
+  },
+  showMessage(text) {
+    const message = document.getElementById("message");
+    message.textContent = text;
+    message.hidden = false;
   },
   music,
 };
