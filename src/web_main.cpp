@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 
 #include "backends/headless/headless_backend.h"
 #include "backends/web/page_bridge.h"
@@ -66,6 +68,33 @@ class ScriptedPageBackend final : public HeadlessBackend {
   bool overran_ = false;
 };
 
+// A text read a block at a time, the page getting its turns between blocks: a long key script
+// is checked whole before it plays.
+class TextWithPageTurns final : public std::streambuf {
+ public:
+  explicit TextWithPageTurns(std::string& text) : text_(text) {}
+
+ protected:
+  int_type underflow() override {
+    if (at_ >= text_.size()) return traits_type::eof();
+    if (pageTurn_.due(page::realMicros())) {
+      page::sleepMicros(0);
+      pageTurn_.done(page::realMicros());
+    }
+    char* block = text_.data() + at_;
+    const std::size_t size = std::min(kBlock, text_.size() - at_);
+    setg(block, block, block + size);
+    at_ += size;
+    return traits_type::to_int_type(*block);
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 4096;
+  std::string& text_;
+  std::size_t at_ = 0;
+  Cadence pageTurn_{kPageTurnInterval};
+};
+
 // The time of day an address's clock= asks for, in seconds: a number that --clock takes.
 std::optional<double> clockSeconds(const std::string& text) {
   double seconds = 0;
@@ -111,7 +140,7 @@ PageSettings pageSettings() {
 }  // namespace
 
 int main() {
-  const std::optional<std::string> keys = page::addressParameter("keys");
+  std::optional<std::string> keys = page::addressParameter("keys");
   const bool scripted = keys.has_value();
   std::string fontError;
   const auto fonts = ConsoleFonts::load(GRENDARA_FONT_DIR, &fontError);
@@ -127,7 +156,8 @@ int main() {
       return refuse(
           "keys= is longer than the " + std::to_string(kKeyScriptLimit) + " bytes a page plays",
           scripted);
-    std::istringstream in(*keys);
+    TextWithPageTurns text(*keys);
+    std::istream in(&text);
     auto checked = checkKeyScript(in);
     if (auto* error = std::get_if<KeyScriptError>(&checked))
       return refuse("keys=: " + error->describe(), scripted);

@@ -5,7 +5,8 @@ import sodium from "./libsodium-wrappers.mjs";
 
 const canvas = document.getElementById("screen");
 const drawing = canvas.getContext("2d", { alpha: false });
-const scripted = new URLSearchParams(location.search).has("keys");
+// Looked for, not decoded: a key script in the address may be a megabyte long.
+const scripted = /[?&]keys(=|&|$)/.test(location.search);
 const music = createGrendaraMusic();
 
 // Measured by the tests: when the first picture was shown, and when each one since.
