@@ -1,14 +1,18 @@
 // The game in the browser page: settles the settings from the page's storage,
 // sets up the platform on the web backend and runs the game. With ?keys=TEXT
 // (and &clock=S) in the address it plays that key script instead, as
-// --headless --keys --clock does, and leaves the state dump and the
-// screenshot in window.grendaraResult.
+// --headless --keys --clock does, in a scratch folder of its own, and leaves
+// the state dump and the screenshot in window.grendaraResult.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 
 #include "backends/headless/headless_backend.h"
 #include "backends/web/page_bridge.h"
@@ -22,22 +26,94 @@
 #include "platform/console_platform.h"
 #include "platform/input/key_script.h"
 #include "platform/settings/settings.h"
+#include "platform/time/real_time_pacer.h"
 #include "platform/time/time_of_day.h"
 
 using namespace grendara;
 
 namespace {
 
-// The saved games' folder, kept in the browser's storage.
+// The saved games' folder: kept in the browser's storage for the player; for a key script, a
+// scratch folder that the storage never fills nor sees, so that a link can neither overwrite
+// the player's saves nor read them.
 constexpr const char* kSaveFolder = "/saves";
 // The longest key script taken from the address.
 constexpr std::size_t kKeyScriptLimit = 1u << 20;
+// The most game time a key script from the address plays: six hours, far more than a game
+// needs, and at most seconds of the page's time.
+constexpr std::int64_t kScriptGameTimeLimit = std::int64_t{6} * 3600 * 1000000;
+// A key script gives the page a turn at least this often in real time, so that the page
+// answers at once however long the script plays. Nothing reaches the game meanwhile.
+constexpr std::int64_t kPageTurnInterval = 20000;
 
-// A key script played in the page: headless, but its saves reach the browser's storage too.
+// A key script played in the page: headless, giving the page its turns, and stopped once its
+// game time runs past the limit.
 class ScriptedPageBackend final : public HeadlessBackend {
  public:
-  void saveWritten() override { page::syncSaves(); }
+  void clockAdvanced(GameClock& clock, const Framebuffer&) override {
+    if (clock.micros() > kScriptGameTimeLimit) {
+      overran_ = true;
+      throw ProgramEnd{kUsageError};
+    }
+    if (pageTurn_.due(page::realMicros())) {
+      page::sleepMicros(0);
+      pageTurn_.done(page::realMicros());
+    }
+  }
+
+  bool overran() const { return overran_; }
+
+ private:
+  Cadence pageTurn_{kPageTurnInterval};
+  bool overran_ = false;
 };
+
+// A text read a block at a time, the page getting its turns between blocks: a long key script
+// is checked whole before it plays.
+class TextWithPageTurns final : public std::streambuf {
+ public:
+  explicit TextWithPageTurns(std::string& text) : text_(text) {}
+
+ protected:
+  int_type underflow() override {
+    if (at_ >= text_.size()) return traits_type::eof();
+    if (pageTurn_.due(page::realMicros())) {
+      page::sleepMicros(0);
+      pageTurn_.done(page::realMicros());
+    }
+    char* block = text_.data() + at_;
+    const std::size_t size = std::min(kBlock, text_.size() - at_);
+    setg(block, block, block + size);
+    at_ += size;
+    return traits_type::to_int_type(*block);
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 4096;
+  std::string& text_;
+  std::size_t at_ = 0;
+  Cadence pageTurn_{kPageTurnInterval};
+};
+
+// The time of day an address's clock= asks for, in seconds: a number that --clock takes.
+std::optional<double> clockSeconds(const std::string& text) {
+  double seconds = 0;
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, seconds);
+  if (text.empty() || error != std::errc() || at != end || !std::isfinite(seconds) || seconds < 0 ||
+      seconds >= kSecondsPerDay)
+    return std::nullopt;
+  return seconds;
+}
+
+// A run that cannot start or go on: its one line on standard error and in the page, and for a
+// key script in its result as well.
+int refuse(const std::string& message, bool scripted) {
+  const std::string line = "grendara: " + message;
+  page::showMessage(line);
+  if (scripted) page::publishError(line);
+  return failWith(std::cerr, message);
+}
 
 // The player's settings as the page keeps them: the cipher key and the music's
 // volume. Mute is the page's own button, stored beside them.
@@ -64,29 +140,36 @@ PageSettings pageSettings() {
 }  // namespace
 
 int main() {
+  std::optional<std::string> keys = page::addressParameter("keys");
+  const bool scripted = keys.has_value();
   std::string fontError;
   const auto fonts = ConsoleFonts::load(GRENDARA_FONT_DIR, &fontError);
-  if (!fonts) return failWith(std::cerr, fontError);
+  if (!fonts) return refuse(fontError, scripted);
 
   // The address asks what a command line would: a key script (keys for the
   // game and nothing else, checked whole first) and the clock it starts at.
   RunOptions asked;
   std::optional<KeyScriptReader> script;
   ScriptStart start;
-  if (auto keys = page::addressParameter("keys")) {
-    if (keys->size() > kKeyScriptLimit) return failWith(std::cerr, "the key script is too long");
-    std::istringstream in(*keys);
+  if (keys) {
+    if (keys->size() > kKeyScriptLimit)
+      return refuse(
+          "keys= is longer than the " + std::to_string(kKeyScriptLimit) + " bytes a page plays",
+          scripted);
+    TextWithPageTurns text(*keys);
+    std::istream in(&text);
     auto checked = checkKeyScript(in);
     if (auto* error = std::get_if<KeyScriptError>(&checked))
-      return failWith(std::cerr, "the key script: " + error->describe());
+      return refuse("keys=: " + error->describe(), scripted);
     start = std::get<ScriptStart>(checked);
     script.emplace(std::make_unique<std::istringstream>(*keys));
     if (auto clock = page::addressParameter("clock")) {
-      std::istringstream number(*clock);
-      double seconds = 0;
-      if (!(number >> seconds) || !number.eof() || seconds < 0 || seconds >= kSecondsPerDay)
-        return failWith(std::cerr, "clock= takes the seconds since midnight");
-      asked.clock = seconds;
+      const auto seconds = clockSeconds(*clock);
+      if (!seconds)
+        return refuse("clock= needs seconds since midnight, 0 to below " +
+                          std::to_string(kSecondsPerDay) + ", not '" + *clock + "'",
+                      scripted);
+      asked.clock = *seconds;
       // The address's clock stands over the script's own, where a command
       // line's would refuse a recording that starts at another.
       start.clockAtStart.reset();
@@ -96,19 +179,26 @@ int main() {
   // The page's files start with no umask of their own: saves are made as a desktop makes them,
   // readable and writable by their owner.
   ::umask(022);
-  page::mountSaves(kSaveFolder);
-  if (::chdir(kSaveFolder) != 0) return failWith(std::cerr, "no folder for the saved games");
+  if (scripted) {
+    ::mkdir(kSaveFolder, 0755);
+  } else {
+    page::mountSaves(kSaveFolder);
+  }
+  if (::chdir(kSaveFolder) != 0) return refuse("no folder for the saved games", scripted);
   const PageSettings settings = pageSettings();
 
   std::unique_ptr<Backend> backend;
+  ScriptedPageBackend* scriptedBackend = nullptr;
   if (script) {
-    backend = std::make_unique<ScriptedPageBackend>();
+    auto made = std::make_unique<ScriptedPageBackend>();
+    scriptedBackend = made.get();
+    backend = std::move(made);
   } else {
     backend = makeWebBackend(WebOptions{settings.volume});
   }
   // The page keeps no preferences of a settings file's: the script's start, else the defaults.
   const auto settled = settleRun(asked, Preferences{}, start, realTimeOfDay());
-  if (auto* why = std::get_if<std::string>(&settled)) return failWith(std::cerr, *why);
+  if (auto* why = std::get_if<std::string>(&settled)) return refuse(*why, scripted);
   const RunStart& run = std::get<RunStart>(settled);
   ConsolePlatform platform(*backend, *fonts, scaledPacing(run.preferences.speed));
   platform.clock().setStart(run.clockAtStart);
@@ -127,6 +217,10 @@ int main() {
   } catch (const ProgramEnd& end) {
     status = end.status;
   }
-  if (script) page::publishResult(stateToJson(game.state), storedPng(platform.screen()));
+  if (!scriptedBackend) return status;
+  page::publishResult(stateToJson(game.state), storedPng(platform.screen()));
+  if (scriptedBackend->overran())
+    return refuse("the key script plays on past six hours of game time, the most a page plays",
+                  scripted);
   return status;
 }

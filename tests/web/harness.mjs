@@ -1,6 +1,7 @@
 // What the page's tests stand on: the page's folder served on 127.0.0.1,
 // Debian's Chromium driven by Playwright with its files kept in the test's own
-// folder, the desktop game's headless runs, and PNG pictures decoded to pixels.
+// folder, the desktop game's headless runs, the page's lasting storage read
+// from IndexedDB, the real keyboard, and PNG pictures decoded to pixels.
 import { execFileSync } from "node:child_process";
 import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
@@ -18,9 +19,10 @@ const types = {
   ".wasm": "application/wasm",
 };
 
-// Serves `folder` on 127.0.0.1 at a free port; the address ends with "/".
+// Serves `folder` on 127.0.0.1 at a free port; the address ends with "/". An address may be as
+// long as the browser lets it be: a key script rides in it.
 export async function serve(folder) {
-  const server = createServer((request, response) => {
+  const server = createServer({ maxHeaderSize: 4 << 20 }, (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
     const file = join(folder, path.endsWith("/") ? path + "index.html" : path);
     if (!file.startsWith(folder) || !existsSync(file)) {
@@ -59,6 +61,40 @@ export function desktopRun(game, folder, name, keys, clock) {
     state: JSON.parse(readFileSync(join(folder, `${name}.json`), "utf8")),
     png: readFileSync(join(folder, `${name}.png`)),
   };
+}
+
+// A file of the page's lasting storage (emscripten's IDBFS), read from IndexedDB itself; null
+// when there is none.
+export function storedFile(page, path) {
+  return page.evaluate(
+    (path) =>
+      new Promise((resolve, reject) => {
+        // Looking makes nothing: a storage not there yet stays so.
+        let missing = false;
+        const open = indexedDB.open("/saves");
+        open.onupgradeneeded = () => {
+          missing = true;
+          open.transaction.abort();
+        };
+        open.onerror = () => (missing ? resolve(null) : reject(open.error));
+        open.onsuccess = () => {
+          const read = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get(path);
+          read.onerror = () => reject(read.error);
+          read.onsuccess = () => {
+            open.result.close();
+            resolve(read.result ? Array.from(read.result.contents) : null);
+          };
+        };
+      }),
+    path);
+}
+
+// Types `text` on the page's keyboard as a player would, a line feed pressing Enter.
+export async function typeKeys(page, text) {
+  for (const [i, line] of text.split("\n").entries()) {
+    if (i > 0) await page.keyboard.press("Enter", { delay: 20 });
+    if (line) await page.keyboard.type(line, { delay: 40 });
+  }
 }
 
 // The pixels of an 8-bit RGB or RGBA PNG without interlacing, as RGB bytes.

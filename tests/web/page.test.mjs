@@ -1,8 +1,7 @@
 // The page of the game in headless Chromium: key scripts played in the page
 // leave the very state and pixels the desktop's headless run of them leaves,
-// a save lands in the browser's storage with the desktop's scrambled bytes
-// and loads again after a reload, the music renders sound, and the page
-// plays from the real keyboard. Usage: node --test tests/web/
+// saves and loads among them, the music renders sound, and the page plays
+// from the real keyboard. Usage: node --test tests/web/
 // (GRENDARA_GAME names the desktop game, GRENDARA_PAGE the page's folder).
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -54,22 +53,6 @@ function samePicture(web, desktop) {
   assert.ok(a.rgb.equals(b.rgb), "the page's picture differs from the desktop's");
 }
 
-// A file of the page's lasting storage (emscripten's IDBFS), read from IndexedDB itself.
-function storedFile(page, path) {
-  return page.evaluate(
-    (path) =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open("/saves");
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const read = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get(path);
-          read.onerror = () => reject(read.error);
-          read.onsuccess = () => resolve(read.result ? Array.from(read.result.contents) : null);
-        };
-      }),
-    path);
-}
-
 describe("key scripts in the page play as headless on the desktop", () => {
   const cases = [
     { name: "title", keys: "" },
@@ -89,27 +72,17 @@ describe("key scripts in the page play as headless on the desktop", () => {
   }
 });
 
-test("a save is stored scrambled as on the desktop and loads after a reload", async () => {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  const save = cheat + "f666S\\ngame.sav\\n\\n";
-  const load = toPlay + "f666L\\nY\\ngame.sav\\n\\n";
-  const saved = await pageRun(page, save);
-  const desktopSaved = desktopRun(game, scratch.folder, "save", save, clock);
-  sameState(saved.state, desktopSaved.state);
-  samePicture(saved.png, desktopSaved.png);
-  const bytes = await storedFile(page, "/saves/game.sav");
-  assert.ok(bytes, "the save is not in the browser's storage");
-  assert.ok(Buffer.from(bytes).equals(readFileSync(join(scratch.folder, "game.sav"))),
-    "the page's save differs from the desktop's");
-
-  // A new page load: only the browser's storage still holds the save.
-  const loaded = await pageRun(page, load);
-  const desktopLoaded = desktopRun(game, scratch.folder, "load", load, clock);
-  assert.equal(loaded.state.bearPoints, 1234);
-  sameState(loaded.state, desktopLoaded.state);
-  samePicture(loaded.png, desktopLoaded.png);
-  await context.close();
+test("a script's save loads again in the same run, as on the desktop", async () => {
+  const page = await browser.newPage();
+  // Saved with 1234 bear points, then cheated down to 99, then loaded at the store again.
+  const keys = cheat + "f666S\\ngame.sav\\n\\n~xwwfl pkp tkyb hnawfp\\n99\\n" +
+    "6L\\nY\\ngame.sav\\n\\n";
+  const web = await pageRun(page, keys);
+  const desktop = desktopRun(game, scratch.folder, "save", keys, clock);
+  assert.equal(web.state.bearPoints, 1234);
+  sameState(web.state, desktop.state);
+  samePicture(web.png, desktop.png);
+  await page.close();
 });
 
 test("the page's synthesizer renders a track audibly", async () => {

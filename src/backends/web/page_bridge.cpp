@@ -94,6 +94,14 @@ EM_JS(void, jsPublishResult, (const char* state, int stateSize, const char* png,
     screenshot : "data:image/png;base64," + btoa(binary),
   };
 });
+
+EM_JS(void, jsPublishError, (const char* line, int size), {
+  window.grendaraResult =
+      Object.assign({}, window.grendaraResult, {error : UTF8ToString(line, size)});
+});
+
+EM_JS(void, jsShowMessage, (const char* line, int size),
+      { globalThis.grendaraPage.showMessage(UTF8ToString(line, size)); });
 // clang-format on
 
 int millis(std::int64_t micros) {
@@ -175,6 +183,14 @@ void syncSaves() {
 void publishResult(const std::string& stateJson, const std::string& png) {
   jsPublishResult(stateJson.data(), static_cast<int>(stateJson.size()), png.data(),
                   static_cast<int>(png.size()));
+}
+
+void publishError(const std::string& line) {
+  jsPublishError(line.data(), static_cast<int>(line.size()));
+}
+
+void showMessage(const std::string& line) {
+  jsShowMessage(line.data(), static_cast<int>(line.size()));
 }
 
 }  // namespace grendara::page

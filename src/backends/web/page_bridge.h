@@ -1,6 +1,6 @@
 // The page's side of the web backend: its clock and the yields to it, the
-// canvas, the beep and the music, the browser's storage and the address's
-// parameters. Each is a small call into the page's JavaScript.
+// canvas, the beep and the music, the browser's storage, the address's
+// parameters and what a run leaves behind. Each is a small call into the page's JavaScript.
 #pragma once
 
 #include <cstdint>
@@ -41,5 +41,10 @@ void syncSaves();
 
 // What a key-script run leaves behind: the state dump's text and the PNG's bytes.
 void publishResult(const std::string& stateJson, const std::string& png);
+// Why a key-script run did not start or stopped short, one line, put in what it leaves behind
+// (as `error`, beside the state and the picture where it came to them).
+void publishError(const std::string& line);
+// A line the page shows over the game's picture: why the game could not start or go on.
+void showMessage(const std::string& line);
 
 }  // namespace grendara::page

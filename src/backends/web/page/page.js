@@ -1,11 +1,12 @@
 // The page: the canvas the game draws on, the click that starts the sound,
-// the mute button, and the game itself, started once the cipher's libsodium
-// is ready.
+// the mute button, the line that tells why the game stopped, and the game
+// itself, started once the cipher's libsodium is ready.
 import sodium from "./libsodium-wrappers.mjs";
 
 const canvas = document.getElementById("screen");
 const drawing = canvas.getContext("2d", { alpha: false });
-const scripted = new URLSearchParams(location.search).has("keys");
+// Looked for, not decoded: a key script in the address may be a megabyte long.
+const scripted = /[?&]keys(=|&|$)/.test(location.search);
 const music = createGrendaraMusic();
 
 // Measured by the tests: when the first picture was shown, and when each one since.
@@ -29,6 +30,11 @@ globalThis.grendaraPage = {
   },
   beep() {
     music.beep();
+  },
+  showMessage(text) {
+    const message = document.getElementById("message");
+    message.textContent = text;
+    message.hidden = false;
   },
   music,
 };
