@@ -88,31 +88,6 @@ TEST_F(SaveCrash, AKilledSaveLeavesTheOldGameOrTheNewOneNeverNeither) {
   EXPECT_GT(killedMidway, 12);
 }
 
-// Starts `args` as the leader of a process group of its own, as a shell starts
-// a job: a signal to the group reaches the game and the dovadez it runs.
-pid_t spawnJob(std::vector<std::string> args, std::vector<std::string> env,
-               const std::string& errFile) {
-  std::vector<char*> argv, envp;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid = 0;
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 TEST_F(SaveCrash, CtrlCOrAHangUpWhileSavingEndsTheGameCleanly) {
   // Saves one after another to one name, as in the test above, with every
   // output asked for; the signal comes to the whole process group at moments
@@ -140,7 +115,8 @@ TEST_F(SaveCrash, CtrlCOrAHangUpWhileSavingEndsTheGameCleanly) {
       for (const auto& output : {run.state(), run.shot(), run.trace()})
         std::filesystem::remove(output);
       const std::string errors = (run.dir / "err").string();
-      const pid_t game = spawnJob(args, environment, errors);
+      const pid_t game =
+          testing::spawnProgram(args, environment, "/dev/null", errors, {}, {}, true);
       ASSERT_NE(game, 0);
       // Once the first save is on disk the game is saving and little else.
       for (int i = 0; i < 3000 && !std::filesystem::exists(file); ++i)

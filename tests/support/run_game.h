@@ -135,11 +135,12 @@ inline std::vector<std::string> childEnvironment(const std::vector<std::string>&
 // Starts `args` (a full path first) with standard output and standard error
 // written to the files named, in `workingDirectory` when one is given, and
 // standard input read from `inFile` when one is given; 0 when it could not be
-// started.
+// started. With `ownProcessGroup` it leads a process group of its own, as a
+// shell starts a job: a signal to the group reaches it and what it runs.
 inline pid_t spawnProgram(std::vector<std::string> args, std::vector<std::string> env,
                           const std::string& outFile, const std::string& errFile,
-                          const std::string& workingDirectory = {},
-                          const std::string& inFile = {}) {
+                          const std::string& workingDirectory = {}, const std::string& inFile = {},
+                          bool ownProcessGroup = false) {
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -154,8 +155,15 @@ inline pid_t spawnProgram(std::vector<std::string> args, std::vector<std::string
   if (!inFile.empty()) posix_spawn_file_actions_addopen(&actions, 0, inFile.c_str(), O_RDONLY, 0);
   if (!workingDirectory.empty())
     posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (ownProcessGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid = 0;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
