@@ -9,6 +9,8 @@ import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import { inflateSync } from "node:zlib";
 
+import { after, before } from "node:test";
+
 import { chromium } from "playwright-core";
 
 const types = {
@@ -47,6 +49,23 @@ export async function launchChromium(home) {
 export function scratchFolder() {
   const folder = mkdtempSync(join(tmpdir(), "grendara-web-"));
   return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
+}
+
+// What a file of tests shares: `folder` served, Chromium with its files in a scratch folder, both
+// started before the file's tests and gone after them. The fields are there once they start.
+export function pageSuite(folder) {
+  const suite = {};
+  before(async () => {
+    suite.scratch = scratchFolder();
+    suite.server = await serve(folder);
+    suite.browser = await launchChromium(suite.scratch.folder);
+  });
+  after(async () => {
+    await suite.browser?.close();
+    suite.server?.close();
+    suite.scratch?.remove();
+  });
+  return suite;
 }
 
 // The desktop game's headless run of `keys` in `folder` (its saves land there).

@@ -6,10 +6,9 @@
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { decodePng, desktopRun, launchChromium, scratchFolder, serve, storedFile, typeKeys }
-  from "./harness.mjs";
+import { decodePng, desktopRun, pageSuite, storedFile, typeKeys } from "./harness.mjs";
 
 const root = new URL("../..", import.meta.url).pathname;
 const game = process.env.GRENDARA_GAME ?? join(root, "build/grendara");
@@ -24,24 +23,12 @@ const typed = (keys) => keys.replaceAll("\\n", "\n");
 // Each of these passes a thousand turns of waiting for a key, 250 seconds of game time.
 const longPause = "\\p{5000000}";
 
-let server, browser, scratch;
-
-before(async () => {
-  scratch = scratchFolder();
-  server = await serve(folder);
-  browser = await launchChromium(scratch.folder);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  scratch?.remove();
-});
+const suite = pageSuite(folder);
 
 // A fresh folder for a desktop run, with no saves in it but those it makes.
 let desktopFolders = 0;
 function desktopFolder() {
-  const made = join(scratch.folder, `desktop-${++desktopFolders}`);
+  const made = join(suite.scratch.folder, `desktop-${++desktopFolders}`);
   mkdirSync(made);
   return made;
 }
@@ -49,7 +36,7 @@ function desktopFolder() {
 // The page's address with a key script and the clock it starts at.
 function address(keys, clockText = String(clock)) {
   const asked = new URLSearchParams({ keys, clock: clockText });
-  return `${server.url}index.html?${asked}`;
+  return `${suite.server.url}index.html?${asked}`;
 }
 
 // The page's grendaraResult once it is there.
@@ -93,7 +80,7 @@ async function eventually(read, timeout = 20000) {
 
 // The page as the player opens it, the sound's click done, ready for the keyboard.
 async function openToPlay(page) {
-  await page.goto(`${server.url}index.html`);
+  await page.goto(`${suite.server.url}index.html`);
   await page.waitForFunction(() => window.grendaraStats.firstFrameAt !== null, null,
     { timeout: 20000 });
   await page.click("#start-button");
@@ -120,7 +107,7 @@ async function settledPicture(page) {
 const statusTop = 150;
 
 test("a link's key script neither overwrites nor reads the player's saves", async () => {
-  const context = await browser.newContext();
+  const context = await suite.browser.newContext();
   const page = await context.newPage();
   const playerKeys = cheat(1234) + saveAs("game.sav");
 
@@ -180,7 +167,7 @@ test("a link's key script neither overwrites nor reads the player's saves", asyn
 });
 
 test("the page answers within 100 ms while a link's long pause plays", bounded, async () => {
-  const page = await browser.newPage();
+  const page = await suite.browser.newPage();
   // Well under the page's cap on game time: 60 thousand turns, over four hours of game time.
   const keys = toPlay + longPause.repeat(60);
   await page.goto(address(keys), { waitUntil: "load" });
@@ -207,7 +194,7 @@ test("the page answers within 100 ms while a link's long pause plays", bounded, 
 });
 
 test("a link's script stops at the page's cap of six hours of game time", bounded, async () => {
-  const page = await browser.newPage();
+  const page = await suite.browser.newPage();
   // Nearly the longest script the page takes, of pauses of a thousand turns each: months of
   // game time.
   const keys = toPlay + longPause.repeat(90000);
@@ -237,7 +224,7 @@ describe("the page says what a link asks that it will not play", () => {
         clockText + "'" });
   for (const { name, keys, clock: clockText, message } of cases) {
     test(name, async () => {
-      const page = await browser.newPage();
+      const page = await suite.browser.newPage();
       await page.goto(address(keys, clockText ?? String(clock)), { waitUntil: "commit" });
       const refused = await result(page, 20000);
       assert.deepEqual(refused, { error: message });

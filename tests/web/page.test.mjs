@@ -6,9 +6,9 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { decodePng, desktopRun, launchChromium, scratchFolder, serve } from "./harness.mjs";
+import { decodePng, desktopRun, pageSuite } from "./harness.mjs";
 
 const root = new URL("../..", import.meta.url).pathname;
 const game = process.env.GRENDARA_GAME ?? join(root, "build/grendara");
@@ -17,23 +17,11 @@ const clock = 36000;
 const toPlay = "\\n1\\n";
 const cheat = toPlay + "~xwwfl pkp tkyb hnawfp\\n1234\\n";
 
-let server, browser, scratch;
-
-before(async () => {
-  scratch = scratchFolder();
-  server = await serve(folder);
-  browser = await launchChromium(scratch.folder);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  scratch?.remove();
-});
+const suite = pageSuite(folder);
 
 // Plays `keys` in `page` as ?keys=&clock= does and returns what it left behind.
 async function pageRun(page, keys) {
-  await page.goto(`${server.url}index.html?keys=${encodeURIComponent(keys)}&clock=${clock}`);
+  await page.goto(`${suite.server.url}index.html?keys=${encodeURIComponent(keys)}&clock=${clock}`);
   await page.waitForFunction(() => window.grendaraResult, null, { timeout: 60000 });
   const result = await page.evaluate(() => window.grendaraResult);
   const png = Buffer.from(result.screenshot.replace(/^data:image\/png;base64,/, ""), "base64");
@@ -62,9 +50,9 @@ describe("key scripts in the page play as headless on the desktop", () => {
   ];
   for (const { name, keys } of cases) {
     test(name, async () => {
-      const page = await browser.newPage();
+      const page = await suite.browser.newPage();
       const web = await pageRun(page, keys);
-      const desktop = desktopRun(game, scratch.folder, name, keys, clock);
+      const desktop = desktopRun(game, suite.scratch.folder, name, keys, clock);
       sameState(web.state, desktop.state);
       samePicture(web.png, desktop.png);
       await page.close();
@@ -73,12 +61,12 @@ describe("key scripts in the page play as headless on the desktop", () => {
 });
 
 test("a script's save loads again in the same run, as on the desktop", async () => {
-  const page = await browser.newPage();
+  const page = await suite.browser.newPage();
   // Saved with 1234 bear points, then cheated down to 99, then loaded at the store again.
   const keys = cheat + "f666S\\ngame.sav\\n\\n~xwwfl pkp tkyb hnawfp\\n99\\n" +
     "6L\\nY\\ngame.sav\\n\\n";
   const web = await pageRun(page, keys);
-  const desktop = desktopRun(game, scratch.folder, "save", keys, clock);
+  const desktop = desktopRun(game, suite.scratch.folder, "save", keys, clock);
   assert.equal(web.state.bearPoints, 1234);
   sameState(web.state, desktop.state);
   samePicture(web.png, desktop.png);
@@ -86,8 +74,8 @@ test("a script's save loads again in the same run, as on the desktop", async () 
 });
 
 test("the page's synthesizer renders a track audibly", async () => {
-  const page = await browser.newPage();
-  await page.goto(`${server.url}index.html?keys=`);
+  const page = await suite.browser.newPage();
+  await page.goto(`${suite.server.url}index.html?keys=`);
   const track = Array.from(readFileSync(join(root, "assets/music/wish.mid")));
   const sound = await page.evaluate((bytes) => grendaraRenderTrack(bytes, 1), track);
   console.log(`music: a second of wish.mid, peak ${sound.peak.toFixed(3)}, rms ${sound.rms.toFixed(4)}`);
@@ -96,8 +84,8 @@ test("the page's synthesizer renders a track audibly", async () => {
 });
 
 test("the page plays from the keyboard, picture first and never stalling", async () => {
-  const page = await browser.newPage();
-  await page.goto(`${server.url}index.html`);
+  const page = await suite.browser.newPage();
+  await page.goto(`${suite.server.url}index.html`);
   await page.waitForFunction(() => window.grendaraStats.firstFrameAt !== null, null,
     { timeout: 20000 });
   const firstFrame = await page.evaluate(() => window.grendaraStats.firstFrameAt);
@@ -126,6 +114,6 @@ test("the page plays from the keyboard, picture first and never stalling", async
   const size = await page.evaluate(() => [screen.width, screen.height].length &&
     [document.getElementById("screen").width, document.getElementById("screen").height]);
   console.log(`page: playing at ${size.join("x")}`);
-  await page.screenshot({ path: join(scratch.folder, "playing.png") });
+  await page.screenshot({ path: join(suite.scratch.folder, "playing.png") });
   await page.close();
 });
