@@ -4,12 +4,26 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/settings/setting_switches.h"
 #include "platform/time/speed.h"
 #include "platform/time/time_of_day.h"
 
 namespace grendara {
 
+namespace {
+
+// A line of --help: the option, then what it does from the 22nd column on.
+std::string helpLine(const std::string& option, const std::string& help) {
+  constexpr std::size_t kWidest = 19;
+  return "  " + option + std::string(option.size() < kWidest ? kWidest - option.size() : 1, ' ') +
+         help + "\n";
+}
+
+}  // namespace
+
 std::string usageText() {
+  std::string switches;
+  for (const SettingSwitch& s : settingSwitches()) switches += helpLine(s.option, s.help);
   return "usage: grendara [options]\n"
          "  --headless         no window and no sound; the game clock only counts\n"
          "  --keys FILE        keyboard input from FILE (- for standard input)\n"
@@ -19,11 +33,9 @@ std::string usageText() {
          "  --trace FILE       write the game state as JSON before each turn's key wait\n"
          "  --trace-limit N    write at most the first N turns to the trace\n"
          "  --speed PERCENT    scale the game's pace (default 100)\n"
-         "  --fullscreen       start in full screen (Alt+Enter toggles)\n"
-         "  --mute             no music and no beep\n"
          "  --soundfont FILE   play the music with this General-MIDI soundfont\n"
-         "  --volume PERCENT   music volume, 0 to 100\n"
-         "  --no-flash         show flashes as a thin frame around the view\n"
+         "  --volume PERCENT   music volume, 0 to 100\n" +
+         switches +
          "  --record FILE      write the keys played as a key script that --keys replays\n"
          "  --help             show this help\n"
          "  --version          show the version\n";
@@ -41,25 +53,37 @@ std::optional<double> number(const std::string& text) {
 
 }  // namespace
 
+std::optional<bool> RunOptions::says(std::string_view key) const {
+  const auto found = settings.find(key);
+  if (found == settings.end()) return std::nullopt;
+  return found->second;
+}
+
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   RunOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+    // "--opt=value" is "--opt value" in one word.
+    std::string arg = args[i];
+    std::optional<std::string> joined;
+    if (const auto equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      joined = arg.substr(equals + 1);
+      arg.resize(equals);
+    }
     auto value = [&]() -> std::optional<std::string> {
+      if (joined) return joined;
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
     auto missing = [&] { return CommandLineError{arg + " needs a value"}; };
+    if (joined &&
+        (arg == "--help" || arg == "--version" || arg == "--headless" || findSettingSwitch(arg)))
+      return CommandLineError{arg + " takes no value"};
     if (arg == "--help" || arg == "-h") return ShowHelp{};
     if (arg == "--version") return ShowVersion{};
     if (arg == "--headless") {
       options.headless = true;
-    } else if (arg == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (arg == "--mute") {
-      options.mute = true;
-    } else if (arg == "--no-flash") {
-      options.noFlash = true;
+    } else if (const SettingSwitch* setting = findSettingSwitch(arg)) {
+      options.settings[setting->key->name] = setting->yes;
     } else if (arg == "--keys" || arg == "--dump-state" || arg == "--screenshot" ||
                arg == "--trace" || arg == "--soundfont" || arg == "--record") {
       auto v = value();
@@ -104,10 +128,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 }
 
 Preferences withCommandLine(Preferences preferences, const RunOptions& options) {
-  // The flags can only say yes: without one, the file's yes stands.
-  preferences.fullscreen = preferences.fullscreen || options.fullscreen;
-  preferences.mute = preferences.mute || options.mute;
-  preferences.noFlash = preferences.noFlash || options.noFlash;
+  // A yes/no key the command line does not name keeps the file's value.
+  for (const auto& [name, yes] : options.settings)
+    if (const SettingKey* key = findSettingKey(name))
+      preferences = withSetting(preferences, *key, yes);
   if (options.speed) preferences.speed = *options.speed;
   if (options.volume) preferences.volume = *options.volume;
   if (options.soundfont) preferences.soundfont = *options.soundfont;

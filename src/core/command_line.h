@@ -2,8 +2,10 @@
 // the preferences it chooses over the settings file's.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -11,11 +13,11 @@
 
 namespace grendara {
 
-// The preferences' options are those given: a flag that is false and an
-// option that is unset leave the settings file's choice standing.
+// The preferences' options are those given: a yes/no setting the command
+// line does not name and an option that is unset leave the settings file's
+// choice standing.
 struct RunOptions {
   bool headless = false;
-  bool fullscreen = false;
   std::optional<std::string> keysFile;  // "-" for standard input
   std::optional<double> clock;          // time of day at start, seconds
   std::optional<std::string> dumpState;
@@ -23,11 +25,15 @@ struct RunOptions {
   std::optional<std::string> trace;
   std::optional<long> traceLimit;        // turns written to the trace at most
   std::optional<int> speed;              // percent; 100 when neither this nor the script says
-  bool mute = false;                     // no music and no beep
   std::optional<std::string> soundfont;  // else the default General-MIDI soundfont
   std::optional<int> volume;             // music volume, 0 to 100
-  bool noFlash = false;                  // flashes become a frame around the view
   std::optional<std::string> record;     // the keys played, written as a key script
+  // The settings file's yes/no keys the command line names, by key, each
+  // with the last value it gives.
+  std::map<std::string, bool, std::less<>> settings;
+
+  // What the command line says of the yes/no key `key`, if anything.
+  std::optional<bool> says(std::string_view key) const;
 };
 
 struct ShowHelp {};

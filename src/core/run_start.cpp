@@ -25,8 +25,10 @@ std::string disagreement(const RunOptions& options, const ScriptStart& script) {
   if (script.speed && options.speed && *script.speed != *options.speed)
     return name + " was played at --speed " + std::to_string(*script.speed) + ", not " +
            std::to_string(*options.speed);
-  if (script.noFlash && !*script.noFlash && options.noFlash)
-    return name + " was played without --no-flash";
+  const std::optional<bool> noFlash = options.says("no-flash");
+  if (script.noFlash && noFlash && *script.noFlash != *noFlash)
+    return name +
+           (*script.noFlash ? " was played with --no-flash" : " was played without --no-flash");
   return {};
 }
 
@@ -39,7 +41,7 @@ std::variant<RunStart, std::string> settleRun(const RunOptions& options,
   RunStart run;
   run.preferences = withCommandLine(preferences, options);
   if (script.speed && !options.speed) run.preferences.speed = *script.speed;
-  if (script.noFlash) run.preferences.noFlash = *script.noFlash || options.noFlash;
+  if (script.noFlash) run.preferences.noFlash = *script.noFlash;
   run.clockAtStart = options.clock.value_or(script.clockAtStart.value_or(timeOfDay));
   return run;
 }

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
+#include "platform/settings/setting_switches.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
 
@@ -27,6 +30,14 @@ TEST(CommandLine, ABadOptionOrValueSaysWhichInOneLine) {
       {{"--soundfont", ""}, "--soundfont needs a value"},
       {{"--record"}, "--record needs a value"},
       {{"--mute", "--no-such"}, "unknown option '--no-such'"},
+      {{"--volume="}, "--volume needs a whole percentage from 0 to 100, not ''"},
+      {{"--clock=noon"}, "--clock needs seconds since midnight, 0 to below 86400, not 'noon'"},
+      {{"--keys="}, "--keys needs a value"},
+      {{"--mute=yes"}, "--mute takes no value"},
+      {{"--windowed=no"}, "--windowed takes no value"},
+      {{"--headless=1"}, "--headless takes no value"},
+      {{"--bogus=3"}, "unknown option '--bogus'"},
+      {{"--no-mute"}, "unknown option '--no-mute'"},
   };
   for (const Case& c : cases) {
     const CommandLine line = parseCommandLine(c.args);
@@ -43,8 +54,71 @@ TEST(CommandLine, TheHelpListsEveryOptionOnALineOfItsOwn) {
        {"--headless", "--keys FILE", "--clock SECONDS", "--dump-state FILE", "--screenshot FILE",
         "--trace FILE", "--trace-limit N", "--speed PERCENT", "--fullscreen", "--mute",
         "--soundfont FILE", "--volume PERCENT", "--no-flash", "--record FILE", "--help",
-        "--version"})
+        "--version", "--windowed", "--sound", "--flash"})
     EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+  // And an option for each value of each yes/no key of the settings file.
+  for (const SettingSwitch& s : settingSwitches())
+    EXPECT_NE(help.find("\n  " + s.option + " "), std::string::npos) << s.option;
+}
+
+TEST(CommandLine, EveryYesNoSettingHasAnOptionForEachValue) {
+  struct Pair {
+    const char* key;
+    const char* yes;
+    const char* no;
+  } pairs[] = {
+      {"fullscreen", "--fullscreen", "--windowed"},
+      {"mute", "--mute", "--sound"},
+      {"no-flash", "--no-flash", "--flash"},
+  };
+  for (const Pair& p : pairs) {
+    for (const bool yes : {true, false}) {
+      const std::string option = yes ? p.yes : p.no;
+      const auto line = parseCommandLine({option});
+      ASSERT_TRUE(std::holds_alternative<RunOptions>(line)) << option;
+      EXPECT_EQ(std::get<RunOptions>(line).says(p.key), yes) << option;
+    }
+    EXPECT_EQ(std::get<RunOptions>(parseCommandLine({})).says(p.key), std::nullopt) << p.key;
+  }
+  // Every key of the table that takes yes and no has its two, and only those
+  // keys have any; the two are told apart and each says the other's key.
+  std::set<std::string> options;
+  std::size_t yesNoKeys = 0;
+  for (const SettingKey& key : settingKeys()) {
+    if (!isYesNo(key)) continue;
+    ++yesNoKeys;
+    for (const bool yes : {true, false}) {
+      const auto it =
+          std::find_if(settingSwitches().begin(), settingSwitches().end(),
+                       [&](const SettingSwitch& s) { return s.key == &key && s.yes == yes; });
+      ASSERT_NE(it, settingSwitches().end()) << key.name << (yes ? " yes" : " no");
+      EXPECT_TRUE(options.insert(it->option).second) << it->option << " sets two keys";
+      const auto line = std::get<RunOptions>(parseCommandLine({it->option}));
+      EXPECT_EQ(line.says(key.name), yes) << it->option;
+    }
+  }
+  EXPECT_EQ(settingSwitches().size(), 2 * yesNoKeys);
+  EXPECT_FALSE(isYesNo(*findSettingKey("volume")));
+  EXPECT_FALSE(isYesNo(*findSettingKey("soundfont")));
+}
+
+TEST(CommandLine, AnOptionsValueMayFollowAnEqualsSign) {
+  const auto apart = std::get<RunOptions>(
+      parseCommandLine({"--volume", "50", "--clock", "36000", "--keys", "k.txt", "--speed", "200",
+                        "--trace-limit", "3", "--record", "r=1.keys"}));
+  const auto joined = std::get<RunOptions>(
+      parseCommandLine({"--volume=50", "--clock=36000", "--keys=k.txt", "--speed=200",
+                        "--trace-limit=3", "--record=r=1.keys"}));
+  for (const RunOptions& o : {apart, joined}) {
+    EXPECT_EQ(o.volume, 50);
+    EXPECT_EQ(o.clock, 36000);
+    EXPECT_EQ(o.keysFile, "k.txt");
+    EXPECT_EQ(o.speed, 200);
+    EXPECT_EQ(o.traceLimit, 3);
+    EXPECT_EQ(o.record, "r=1.keys");  // only the first = splits
+  }
+  // A file named with an = in it, as the next word, is the file's name.
+  EXPECT_EQ(std::get<RunOptions>(parseCommandLine({"--keys", "--a=b"})).keysFile, "--a=b");
 }
 
 TEST(CommandLine, EachOptionGivenWinsOverTheSettingsFile) {
@@ -69,6 +143,15 @@ TEST(CommandLine, EachOptionGivenWinsOverTheSettingsFile) {
   expected.soundfont = "gm.sf2";
   EXPECT_EQ(withCommandLine(Preferences{}, given), expected);
   EXPECT_EQ(withCommandLine(file, given), expected);
+
+  // Each yes/no key's other option says no over the file's yes, and the last
+  // of a pair given stands.
+  const auto undone =
+      std::get<RunOptions>(parseCommandLine({"--windowed", "--sound", "--no-flash", "--flash"}));
+  Preferences unsaid = file;
+  unsaid.fullscreen = unsaid.mute = unsaid.noFlash = false;
+  EXPECT_EQ(withCommandLine(file, undone), unsaid);
+  EXPECT_EQ(withCommandLine(Preferences{}, undone), Preferences{});
 }
 
 // The real program: the settings file's speed paces a headless run, and the
@@ -93,6 +176,19 @@ TEST_F(CommandLineRunTest, TheFilesSpeedPacesTheGameAndTheCommandLinesWins) {
   EXPECT_EQ(traceOf("speed = 200\n", {}), fast);
   EXPECT_EQ(traceOf("speed = 200\n", {"--speed", "100"}), usual);
   EXPECT_EQ(traceOf("speed = 50\n", {"--speed", "200"}), fast);
+}
+
+// The flash setting a run plays with shows in its recording's start: the
+// file's no-flash = yes stands alone, and --flash undoes it.
+TEST_F(CommandLineRunTest, TheFlashOptionUndoesTheFilesNoFlash) {
+  auto recorded = [&](std::vector<std::string> args) {
+    const std::string keys = path("run.keys");
+    args.insert(args.end(), {"--record=" + keys});
+    traceOf("no-flash = yes\n", std::move(args));
+    return testing::slurp(keys);
+  };
+  EXPECT_NE(recorded({}).find("\\f{1}"), std::string::npos);
+  EXPECT_NE(recorded({"--flash"}).find("\\f{0}"), std::string::npos);
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ TEST(RunStart, EachChoiceComesFromTheFirstThatMakesIt) {
       {"no one names the start: the real time and the file's", {}, {}, kNow, 250, true},
       {"a recording's start over the file's", {}, {36000, 150, false}, 36000, 150, false},
       {"the command line over the file's", {"--clock", "100", "--speed", "50"}, {}, 100, 50, true},
+      {"the command line's --flash over the file's no-flash", {"--flash"}, {}, kNow, 250, false},
+      {"the command line agreeing with a recording made with flashes",
+       {"--flash"},
+       {36000, 150, false},
+       36000,
+       150,
+       false},
       {"the command line agreeing with the recording",
        {"--clock", "36000", "--speed", "150", "--no-flash"},
        {36000, 150, true},
@@ -62,6 +69,23 @@ TEST(RunStart, ACommandLineAskingForAnotherGameThanTheRecordingsIsRefused) {
        "run.keys starts the clock at 36000.5, not at 50000"},
       {{"--keys", "run.keys", "--speed", "100"}, "run.keys was played at --speed 150, not 100"},
       {{"--keys", "run.keys", "--no-flash"}, "run.keys was played without --no-flash"},
+  };
+  for (const Case& c : cases) {
+    const auto settled = settleRun(asked(c.args), Preferences{}, recorded, kNow);
+    const auto* why = std::get_if<std::string>(&settled);
+    ASSERT_TRUE(why) << c.says;
+    EXPECT_EQ(*why, c.says);
+  }
+}
+
+TEST(RunStart, FlashesAskedForAgainstARecordingMadeWithoutAreRefused) {
+  const ScriptStart recorded{36000.5, 150, true};
+  const struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--keys", "run.keys", "--flash"}, "run.keys was played with --no-flash"},
+      {{"--keys", "run.keys", "--no-flash", "--flash"}, "run.keys was played with --no-flash"},
   };
   for (const Case& c : cases) {
     const auto settled = settleRun(asked(c.args), Preferences{}, recorded, kNow);

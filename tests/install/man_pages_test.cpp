@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/command_line.h"
+#include "platform/settings/setting_switches.h"
 #include "platform/settings/settings.h"
 #include "support/case_name.h"
 #include "support/run_output.h"
@@ -163,6 +164,16 @@ TEST_P(EachPage, NamesTheVersionTheProgramSays) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, EachPage, ::testing::Values(kGamePage, kCipherPage),
                          testing::ByWhat{});
+
+// Each yes/no key of the settings file gives the command line two options,
+// and the page lists both, so a player reading it can undo the file's line.
+TEST_F(ManPageTest, TheGamesPageListsBothOptionsOfEveryYesNoSetting) {
+  const std::set<std::string> documented = tags(section(rendered(kGamePage), "OPTIONS"), "-");
+  ASSERT_FALSE(settingSwitches().empty());
+  for (const SettingSwitch& s : settingSwitches())
+    EXPECT_TRUE(documented.count(s.option)) << s.option << " (" << s.key->name << " = "
+                                            << (s.yes ? "yes" : "no") << ") is not in OPTIONS";
+}
 
 TEST_F(ManPageTest, TheGamesPageNamesEveryEnvironmentVariableTheGameReads) {
   std::set<std::string> read{kCipherKeyVariable};

@@ -51,10 +51,12 @@ const SettingKey kSettingKeys[] = {
      [](const SettingsFile& s) { return s.cipherKey.value_or(std::string(kDefaultCipherKey)); }},
     {"fullscreen",
      "Start in full screen: yes or no (default no). Alt+Enter switches while you play.\n"
-     "The command line's --fullscreen says yes.",
+     "The command line's --fullscreen says yes, its --windowed no.",
      [](SettingsFile& s, std::string_view v) { return setYesNo(s.preferences.fullscreen, v); },
      [](SettingsFile& s) { s.preferences.fullscreen = Preferences{}.fullscreen; },
-     [](const SettingsFile& s) { return yesNo(s.preferences.fullscreen); }},
+     [](const SettingsFile& s) { return yesNo(s.preferences.fullscreen); }, "--fullscreen",
+     "start in full screen (Alt+Enter toggles)", "--windowed",
+     "start in a window, whatever the settings file says"},
     {"speed",
      "The game's pace, a whole percentage from 1 to 100000 (default 100): 200 plays\n"
      "twice as fast, 50 half as fast. The command line's --speed wins.",
@@ -74,10 +76,13 @@ const SettingKey kSettingKeys[] = {
      [](const SettingsFile& s) {
        return s.preferences.soundfont.value_or(std::string(kDefaultSoundfont));
      }},
-    {"mute", "No music and no beep: yes or no (default no). The command line's --mute says yes.",
+    {"mute",
+     "No music and no beep: yes or no (default no). The command line's --mute says\n"
+     "yes, its --sound no.",
      [](SettingsFile& s, std::string_view v) { return setYesNo(s.preferences.mute, v); },
      [](SettingsFile& s) { s.preferences.mute = Preferences{}.mute; },
-     [](const SettingsFile& s) { return yesNo(s.preferences.mute); }},
+     [](const SettingsFile& s) { return yesNo(s.preferences.mute); }, "--mute",
+     "no music and no beep", "--sound", "music and beep, whatever the settings file says"},
     {"volume",
      "The music's volume, a whole percentage from 0 (silent) to 100 (default 100).\n"
      "The command line's --volume wins.",
@@ -88,10 +93,13 @@ const SettingKey kSettingKeys[] = {
      [](const SettingsFile& s) { return std::to_string(s.preferences.volume); }},
     {"no-flash",
      "Show the game's flashes as a thin frame around the view instead of flashing\n"
-     "the whole screen: yes or no (default no). The command line's --no-flash says yes.",
+     "the whole screen: yes or no (default no). The command line's --no-flash says\n"
+     "yes, its --flash no.",
      [](SettingsFile& s, std::string_view v) { return setYesNo(s.preferences.noFlash, v); },
      [](SettingsFile& s) { s.preferences.noFlash = Preferences{}.noFlash; },
-     [](const SettingsFile& s) { return yesNo(s.preferences.noFlash); }},
+     [](const SettingsFile& s) { return yesNo(s.preferences.noFlash); }, "--no-flash",
+     "show flashes as a thin frame around the view", "--flash",
+     "flash the whole screen, whatever the settings file says"},
 };
 
 }  // namespace

@@ -32,6 +32,13 @@ struct SettingKey {
   void (*reset)(SettingsFile& settings);
   // The value as a line would give it (the default's for a key not set).
   std::string (*shown)(const SettingsFile& settings);
+  // A yes/no key gives the command line an option for each value, --NAME and
+  // --no-NAME unless the row names others, with a line of --help each (one
+  // saying what the setting's line would when the row gives none).
+  const char* yesOption = nullptr;
+  const char* yesHelp = nullptr;
+  const char* noOption = nullptr;
+  const char* noHelp = nullptr;
 };
 
 // `text` in single quotes for a warning: at most its first 80 bytes (never
