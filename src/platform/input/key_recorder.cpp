@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <memory>
 
@@ -60,10 +60,14 @@ KeyRecorder::~KeyRecorder() {
 }
 
 std::string KeyRecorder::start(const ScriptStart& start) {
-  char number[64];
   if (start.clockAtStart) {
-    std::snprintf(number, sizeof number, "%.17g", *start.clockAtStart);
-    put(std::string("\\c{") + number + "}");
+    // The fewest digits that read back to the very clock: a time of day
+    // taken to the microsecond has six decimals at most.
+    char number[400];
+    const auto end =
+        std::to_chars(number, number + sizeof number, *start.clockAtStart, std::chars_format::fixed)
+            .ptr;
+    put(std::string("\\c{") + std::string(number, end) + "}");
   }
   if (start.speed) put("\\s{" + std::to_string(*start.speed) + "}");
   if (start.noFlash) put(*start.noFlash ? "\\f{1}" : "\\f{0}");
