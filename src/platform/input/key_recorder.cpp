@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -61,13 +62,15 @@ KeyRecorder::~KeyRecorder() {
 
 std::string KeyRecorder::start(const ScriptStart& start) {
   if (start.clockAtStart) {
-    // The fewest digits that read back to the very clock: a time of day
-    // taken to the microsecond has six decimals at most.
+    // The fewest decimals that read back to the very clock: a time of day
+    // taken to the microsecond has six at most.
+    const double clock = *start.clockAtStart;
     char number[400];
-    const auto end =
-        std::to_chars(number, number + sizeof number, *start.clockAtStart, std::chars_format::fixed)
-            .ptr;
-    put(std::string("\\c{") + std::string(number, end) + "}");
+    for (int decimals = 0; decimals <= 340; ++decimals) {
+      std::snprintf(number, sizeof number, "%.*f", decimals, clock);
+      if (std::strtod(number, nullptr) == clock) break;
+    }
+    put(std::string("\\c{") + number + "}");
   }
   if (start.speed) put("\\s{" + std::to_string(*start.speed) + "}");
   if (start.noFlash) put(*start.noFlash ? "\\f{1}" : "\\f{0}");
