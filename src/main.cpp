@@ -194,8 +194,11 @@ std::optional<int> setUp(GameRun& run, Asked& asked, const RunStart& start) {
   Game& game = run.game.emplace(platform);
   game.cipher = findSaveCipher(asked.settings.cipherKey);
   // Installed, the tracks lie beside the program; in the build tree, where they were written.
-  game.musicDirectory =
-      findMusicDirectory(runningProgram(), GRENDARA_INSTALLED_MUSIC, GRENDARA_MUSIC_DIR);
+  const MusicDirectory music = findMusicDirectory(runningProgram(), GRENDARA_INSTALLED_MUSIC,
+                                                  GRENDARA_MUSIC_DIR, GRENDARA_BUILT_AT);
+  if (!music.found)
+    std::cerr << "grendara: no music: the tracks' folder '" << music.path << "' is not there\n";
+  game.musicDirectory = music.path;
   game.noFlash = start.preferences.noFlash;
   game.speed = start.preferences.speed;
   if (options.trace) {

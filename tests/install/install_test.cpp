@@ -178,6 +178,22 @@ TEST_P(InstalledGameTest, PlaysFromAnotherFolderSavingThroughItsCipherAndLoading
   EXPECT_NE(slurp(path("plain.txt")).find(" 1234 "), std::string::npos) << slurp(path("plain.txt"));
 }
 
+TEST_F(InstallTest, AnInstallWithoutItsTracksSaysSoInOneLineAndPlaysWithoutThem) {
+  const Tree tree = install(path("prefix"));
+  fs::remove_all(tree.data("grendara/music"));
+  std::ofstream(path("keys.txt"), std::ios::binary) << testing::kToPlay << "\\i";
+  const auto o =
+      testing::runProgram({tree.bin("grendara").string(), "--headless", "--keys", path("keys.txt"),
+                           "--clock", "36000", "--dump-state", path("state.json")},
+                          dir_, {"XDG_CONFIG_HOME=" + path("config"), "HOME=" + path("home")});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string lookedIn = fs::weakly_canonical(tree.data("grendara/music")).string();
+  EXPECT_EQ(o.err, "grendara: no music: the tracks' folder '" + lookedIn + "' is not there\n");
+  // The build tree's tracks, there all the while, are not played in their place.
+  const std::string track = jsonText(slurp(path("state.json")), "trackFile");
+  EXPECT_EQ(fs::path(track).parent_path(), lookedIn) << track;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Placings, InstalledGameTest,
     ::testing::Values(PlayCase{Placing::ownPrefix, "installed under a prefix of its own"},

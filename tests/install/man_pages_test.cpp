@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/command_line.h"
+#include "platform/input/key_script.h"
 #include "platform/settings/setting_switches.h"
 #include "platform/settings/settings.h"
 #include "support/case_name.h"
@@ -190,6 +191,39 @@ TEST_F(ManPageTest, TheGamesPageNamesEveryEnvironmentVariableTheGameReads) {
       tags(section(rendered(kGamePage), "ENVIRONMENT"), kCapitals);
   for (const std::string& variable : read)
     EXPECT_TRUE(documented.count(variable)) << variable << " is read but not in ENVIRONMENT";
+}
+
+// An escape's letter from the way a page or the README writes it: "\\" is the
+// backslash's own, a lone backslash the line end that goes on below.
+char escapeLetter(const std::string& written) {
+  if (written == "\\\\") return '\\';
+  if (written == "\\") return '\n';
+  return written.size() > 1 && written[0] == '\\' ? written[1] : '?';
+}
+
+TEST_F(ManPageTest, TheReadmeAndTheGamesPageListTheEscapesTheReaderTakes) {
+  const std::set<char> reader(kEscapeLetters.begin(), kEscapeLetters.end());
+  std::set<char> page;
+  for (const std::string& tag : tags(section(rendered(kGamePage), "KEY SCRIPTS"), "\\"))
+    page.insert(escapeLetter(tag));
+  EXPECT_EQ(page, reader) << "the escapes of grendara.6's KEY SCRIPTS";
+
+  // The README's table of escapes: the code spans of each row's first cell.
+  const std::string readme = slurp(fs::path(GRENDARA_SOURCE_DIR) / "README.md");
+  const auto table = readme.find("| Escape | Meaning |");
+  ASSERT_NE(table, std::string::npos);
+  std::set<char> listed;
+  std::istringstream rows(readme.substr(table));
+  std::string row;
+  std::getline(rows, row);
+  std::getline(rows, row);  // the rule under the heading
+  const std::regex span("`([^`]*)`");
+  while (std::getline(rows, row) && row.rfind("| ", 0) == 0) {
+    const std::string cell = row.substr(0, row.find(" |", 1));
+    for (std::sregex_iterator m(cell.begin(), cell.end(), span), end; m != end; ++m)
+      listed.insert(escapeLetter((*m)[1]));
+  }
+  EXPECT_EQ(listed, reader) << "the escapes of the README's table";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "backends/window/picture_scaler.h"
 #include "backends/window/renderer_canvas.h"
 #include "backends/window/surface_canvas.h"
+#include "backends/window/window_icon.h"
 #include "backends/window/x_errors.h"
 
 namespace grendara {
@@ -99,6 +100,7 @@ bool Presenter::open(bool fullscreen, std::string* error) {
     return false;
   }
   fullscreen_ = fullscreen;
+  showBearIcon(window_);
   SDL_SetWindowMinimumSize(window_, 320, 240);
   if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
   return true;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -60,9 +61,15 @@ KeyRecorder::~KeyRecorder() {
 }
 
 std::string KeyRecorder::start(const ScriptStart& start) {
-  char number[64];
   if (start.clockAtStart) {
-    std::snprintf(number, sizeof number, "%.17g", *start.clockAtStart);
+    // The fewest decimals that read back to the very clock: a time of day
+    // taken to the microsecond has six at most.
+    const double clock = *start.clockAtStart;
+    char number[400];
+    for (int decimals = 0; decimals <= 340; ++decimals) {
+      std::snprintf(number, sizeof number, "%.*f", decimals, clock);
+      if (std::strtod(number, nullptr) == clock) break;
+    }
     put(std::string("\\c{") + number + "}");
   }
   if (start.speed) put("\\s{" + std::to_string(*start.speed) + "}");

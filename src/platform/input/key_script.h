@@ -33,6 +33,10 @@ inline constexpr std::string_view kEnterKey = "\r";
 inline constexpr std::string_view kBackspaceKey = "\b";
 inline constexpr std::string_view kEscapeKey = "\x1b";
 
+// Every character the reader takes after a backslash, in the order the
+// manual lists them; '\n' is the line end that goes on below.
+inline constexpr std::string_view kEscapeLetters = "\\enbpitcsf\n";
+
 // The most one escape may ask for: about a thousand idle turns of empty polls,
 // a day's pause. Real scripts stay far below; longer runs take several. The
 // game clock counts microseconds in 64 bits: a hundred million day-long

@@ -13,7 +13,13 @@ double realTimeOfDay() {
   std::tm local{};
   const std::time_t seconds = now.tv_sec;
   localtime_r(&seconds, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_usec / 1e6;
+  return timeOfDayToTheMicrosecond(local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec,
+                                   static_cast<long>(now.tv_usec));
+}
+
+double timeOfDayToTheMicrosecond(long seconds, long micros) {
+  // Both whole numbers are exact in a double, so the one division rounds once.
+  return static_cast<double>(seconds * 1'000'000L + micros) / 1e6;
 }
 
 }  // namespace grendara

@@ -9,4 +9,8 @@ inline constexpr int kSecondsPerDay = 86400;
 // The local time of day now, in seconds since midnight, to the microsecond.
 double realTimeOfDay();
 
+// `seconds` since midnight and `micros` more, as the double nearest that
+// decimal: written with six decimals at most it reads back to this very value.
+double timeOfDayToTheMicrosecond(long seconds, long micros);
+
 }  // namespace grendara

@@ -152,6 +152,32 @@ TEST(KeyRecorder, TheStartNamesTheClockAndTheSettingsAndReadsBackExactly) {
   EXPECT_EQ(script.noFlash, true);
 }
 
+TEST(KeyRecorder, TheClockOfTheMachineIsWrittenToTheMicrosecondAndReadsBackBitForBit) {
+  struct Case {
+    double clock;
+    const char* written;
+  };
+  const Case cases[] = {
+      {timeOfDayToTheMicrosecond(80314, 603797), "\\c{80314.603797}"},
+      {timeOfDayToTheMicrosecond(86399, 999999), "\\c{86399.999999}"},
+      {timeOfDayToTheMicrosecond(0, 1), "\\c{0.000001}"},
+      {timeOfDayToTheMicrosecond(36000, 0), "\\c{36000}"},
+      {timeOfDayToTheMicrosecond(36000, 500000), "\\c{36000.5}"},
+      // A --clock finer than the microsecond is written with every digit it needs.
+      {1.0 / 3, "\\c{0.3333333333333333}"},
+  };
+  for (const Case& c : cases) {
+    ScriptStart start;
+    start.clockAtStart = c.clock;
+    const std::string text = record({polled("6")}, start);
+    EXPECT_EQ(text.substr(0, text.find('\\', 1)), c.written) << text;
+    auto parsed = parseKeyScript(text);
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed)) << text;
+    // The same double, not merely a near one: the replay's clock is the run's.
+    EXPECT_EQ(std::get<KeyScript>(parsed).clockAtStart, c.clock) << text;
+  }
+}
+
 TEST(KeyRecorder, ARecordingReadsAsAPersonWritesAScript) {
   ScriptStart start;
   start.clockAtStart = 36000;

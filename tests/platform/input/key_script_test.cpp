@@ -141,6 +141,20 @@ TEST(KeyScript, ADayLongPauseAndFiveMillionPollsAreTheLongestEscapes) {
   EXPECT_EQ(script.items[1].count, 5000000);
 }
 
+TEST(KeyScript, TheEscapeLettersAreExactlyThoseTheReaderTakes) {
+  for (int c = 1; c < 128; ++c) {
+    if (c == '\r') continue;  // skipped everywhere, after a backslash too
+    const bool listed = kEscapeLetters.find(static_cast<char>(c)) != std::string_view::npos;
+    // Each with a number its braces take, where it takes one.
+    const std::string text = std::string("\\") + static_cast<char>(c) + "{1}";
+    auto r = parseKeyScript(text);
+    const auto* error = std::get_if<KeyScriptError>(&r);
+    const bool unknown = error && error->message.rfind("unknown escape", 0) == 0;
+    EXPECT_EQ(unknown, !listed) << "\\" << static_cast<char>(c) << ": "
+                                << (error ? error->message : "taken");
+  }
+}
+
 TEST(KeyScript, MalformedEscapesNameTheirLineAndColumn) {
   struct Case {
     const char* text;

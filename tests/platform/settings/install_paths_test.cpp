@@ -22,31 +22,56 @@ using InstallPathsTest = testing::TempDirTest;
 TEST_F(InstallPathsTest, AnInstalledGameFindsTheFolderBesideItsBin) {
   fs::create_directories(dir_ / "prefix/bin");
   fs::create_directories(dir_ / "prefix/share/grendara/music");
+  fs::create_directories(dir_ / "build");
   const fs::path game = dir_ / "prefix/bin/grendara";
-  EXPECT_EQ(findMusicDirectory(game, kInstalled, kBuiltIn),
-            fs::canonical(dir_ / "prefix/share/grendara/music").string());
+  const MusicDirectory music = findMusicDirectory(game, kInstalled, kBuiltIn, dir_ / "build");
+  EXPECT_EQ(music.path, fs::canonical(dir_ / "prefix/share/grendara/music").string());
+  EXPECT_TRUE(music.found);
 }
 
-TEST_F(InstallPathsTest, WithoutThatFolderTheGamePlaysTheTracksWhereTheyWereBuilt) {
+TEST_F(InstallPathsTest, InItsBuildTreeTheGamePlaysTheTracksWhereTheyWereBuilt) {
   fs::create_directories(dir_ / "build");
+  fs::create_directories(dir_ / "assets/music");
+  const std::string builtIn = (dir_ / "assets/music").string();
+  // Named through "..", the build tree is still the folder the program lies in.
+  const MusicDirectory music =
+      findMusicDirectory(dir_ / "build/grendara", kInstalled, builtIn, dir_ / "assets/../build");
+  EXPECT_EQ(music.path, builtIn);
+  EXPECT_TRUE(music.found);
+  EXPECT_FALSE(
+      findMusicDirectory(dir_ / "build/grendara", kInstalled, kBuiltIn, dir_ / "build").found)
+      << "a build tree whose tracks are gone";
+}
+
+TEST_F(InstallPathsTest, OutsideItsBuildTreeTheGameNeverPlaysTheBuildTreesTracks) {
+  fs::create_directories(dir_ / "build");
+  fs::create_directories(dir_ / "bare/bin");
   fs::create_directories(dir_ / "file/bin");
   fs::create_directories(dir_ / "file/share/grendara");
   std::ofstream(dir_ / "file/share/grendara/music") << "not a folder";
   struct Case {
     fs::path executable;
     fs::path installed;
+    std::string lookedIn;
     const char* what;
   };
   const Case cases[] = {
-      {dir_ / "build/grendara", kInstalled, "a build tree: no share/ beside it"},
-      {dir_ / "file/bin/grendara", kInstalled, "a file where the folder would be"},
-      {{}, kInstalled, "the system did not say where the program is"},
-      {"bin/grendara", kInstalled, "a relative path to the program"},
-      {dir_ / "build/grendara", {}, "no installed folder named"},
-      {dir_ / "build/grendara", dir_ / "build", "an absolute installed folder"},
+      {dir_ / "bare/bin/grendara", kInstalled, (dir_ / "bare/share/grendara/music").string(),
+       "an install whose tracks are missing"},
+      {dir_ / "file/bin/grendara", kInstalled, (dir_ / "file/share/grendara/music").string(),
+       "a file where the folder would be"},
+      {{}, kInstalled, kInstalled, "the system did not say where the program is"},
+      {"bin/grendara", kInstalled, kInstalled, "a relative path to the program"},
+      {dir_ / "bare/bin/grendara", {}, "", "no installed folder named"},
+      {dir_ / "bare/bin/grendara", dir_ / "build", (dir_ / "build").string(),
+       "an absolute installed folder"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(findMusicDirectory(c.executable, c.installed, kBuiltIn), kBuiltIn) << c.what;
+  for (const Case& c : cases) {
+    const MusicDirectory music =
+        findMusicDirectory(c.executable, c.installed, kBuiltIn, dir_ / "build");
+    EXPECT_EQ(music.path, c.lookedIn) << c.what;
+    EXPECT_FALSE(music.found) << c.what;
+  }
 }
 
 TEST(RunningProgram, IsThisVeryExecutable) {
