@@ -47,6 +47,12 @@ TEST(CommandLine, TheHelpListsEveryOptionOnALineOfItsOwn) {
     EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
 }
 
+TEST(CommandLine, TheHelpSaysWhereSavesGo) {
+  const std::string help = usageText();
+  EXPECT_NE(help.find("$XDG_DATA_HOME/grendara/saves/"), std::string::npos);
+  EXPECT_NE(help.find("~/.local/share/grendara/saves/"), std::string::npos);
+}
+
 TEST(CommandLine, EachOptionGivenWinsOverTheSettingsFile) {
   Preferences file;
   file.fullscreen = true;
