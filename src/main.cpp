@@ -193,6 +193,9 @@ std::optional<int> setUp(GameRun& run, Asked& asked, const RunStart& start) {
 
   Game& game = run.game.emplace(platform);
   game.cipher = findSaveCipher(asked.settings.cipherKey);
+  // A save typed without a folder goes to the player's data home, wherever the game was started.
+  game.cipher.savesFolder =
+      savesFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string();
   // Installed, the tracks lie beside the program; in the build tree, where they were written.
   const MusicDirectory music = findMusicDirectory(runningProgram(), GRENDARA_INSTALLED_MUSIC,
                                                   GRENDARA_MUSIC_DIR, GRENDARA_BUILT_AT);

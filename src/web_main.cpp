@@ -206,6 +206,7 @@ int main() {
 
   Game game(platform);
   // The page runs no programs: the cipher is built in, under the name of the program it stands for.
+  // No saves folder: the page's saves stay in the folder it runs in, its stored ones.
   game.cipher = SaveCipher{"dovadez", settings.cipherKey};
   game.musicDirectory = GRENDARA_MUSIC_DIR;
   game.noFlash = run.preferences.noFlash;

@@ -38,7 +38,9 @@ std::string usageText() {
          switches +
          "  --record FILE      write the keys played as a key script that --keys replays\n"
          "  --help             show this help\n"
-         "  --version          show the version\n";
+         "  --version          show the version\n"
+         "A game saved under a name without a folder goes to\n"
+         "$XDG_DATA_HOME/grendara/saves/, else ~/.local/share/grendara/saves/.\n";
 }
 
 namespace {

@@ -121,6 +121,12 @@ TEST(CommandLine, AnOptionsValueMayFollowAnEqualsSign) {
   EXPECT_EQ(std::get<RunOptions>(parseCommandLine({"--keys", "--a=b"})).keysFile, "--a=b");
 }
 
+TEST(CommandLine, TheHelpSaysWhereSavesGo) {
+  const std::string help = usageText();
+  EXPECT_NE(help.find("$XDG_DATA_HOME/grendara/saves/"), std::string::npos);
+  EXPECT_NE(help.find("~/.local/share/grendara/saves/"), std::string::npos);
+}
+
 TEST(CommandLine, EachOptionGivenWinsOverTheSettingsFile) {
   Preferences file;
   file.fullscreen = true;

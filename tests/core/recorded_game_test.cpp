@@ -49,7 +49,7 @@ std::string withoutMusicFolder(std::string text) {
 
 TEST(RecordedGame, TheLongGamePlayedInTheWindowReplaysAsItWasPlayed) {
   const testing::Run prepared = testing::prepareRun("");
-  // The game saves into the folder it runs in, with the key nobody has set.
+  // The game saves into the data home it is given, with the key nobody has set.
   const auto home = std::filesystem::current_path();
   std::filesystem::current_path(prepared.dir);
   const testing::Run run = testing::runProgram(
@@ -57,7 +57,8 @@ TEST(RecordedGame, TheLongGamePlayedInTheWindowReplaysAsItWasPlayed) {
       {GRENDARA_BINARY, "--headless", "--keys", (kRecordings / "long_game.keys").string(),
        "--dump-state", prepared.state().string(), "--screenshot", prepared.shot().string(),
        "--trace", prepared.trace().string()},
-      {"XDG_CONFIG_HOME=" + prepared.dir.string(), "GRENDARA_CIPHER_KEY="});
+      {"XDG_CONFIG_HOME=" + prepared.dir.string(), "XDG_DATA_HOME=" + prepared.dir.string(),
+       "GRENDARA_CIPHER_KEY="});
   std::filesystem::current_path(home);
   ASSERT_EQ(run.status, 0) << run.errors;
 
@@ -71,7 +72,8 @@ TEST(RecordedGame, TheLongGamePlayedInTheWindowReplaysAsItWasPlayed) {
   const std::string trace = withoutMusicFolder(slurp(run.trace()));
   EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 467);  // turns played
   EXPECT_EQ(digest(trace), slurp(kRecordings / "long_game.trace.fnv1a64"));
-  EXPECT_TRUE(std::filesystem::is_regular_file(run.dir / "long.sav")) << "the save was not made";
+  EXPECT_TRUE(std::filesystem::is_regular_file(run.dir / "grendara/saves/long.sav"))
+      << "the save was not made";
   if (HasFailure())
     ADD_FAILURE() << "the replay's files are in " << run.dir << "; its trace's digest is "
                   << digest(trace);

@@ -486,6 +486,80 @@ TEST_F(SaveGameTest, TheGameFindsDovadezBesideItselfInAScriptedRun) {
   EXPECT_EQ(jsonNumber(loaded, "mapY"), 27);
 }
 
+// Saves typed without a folder, in scripted runs started from two working
+// folders with one data home.
+class SavesFolderTest : public SaveGameTest {
+ protected:
+  void SetUp() override {
+    SaveGameTest::SetUp();
+    std::filesystem::create_directories(path("here"));
+    std::filesystem::create_directories(path("there"));
+  }
+
+  std::vector<std::string> environment() const {
+    auto e = keyEnvironment("");
+    e.push_back("XDG_DATA_HOME=" + path("data"));
+    return e;
+  }
+
+  testing::Run save(const std::string& name, const std::string& folder) {
+    return runGame(savingKeys(name), {}, true, nullptr, environment(), path(folder));
+  }
+
+  testing::Run load(const std::string& name, const std::string& folder) {
+    return runGame(testing::kToPlay + "f666L\ny\n" + name + "\n\n", {}, true, nullptr,
+                   environment(), path(folder));
+  }
+
+  // The store's save, loaded back one column west of it.
+  static void expectLoaded(const testing::Run& run, const std::string& what) {
+    ASSERT_EQ(run.status, 0) << what << ": " << run.errors;
+    const std::string loaded = slurp(run.state());
+    EXPECT_EQ(jsonNumber(loaded, "bearPoints"), 1234) << what;
+    EXPECT_EQ(jsonNumber(loaded, "mapX"), 47) << what;
+  }
+
+  std::string saves() const { return path("data/grendara/saves"); }
+};
+
+TEST_F(SavesFolderTest, ABareNameSavedFromOneFolderLoadsFromAnotherAndTheFolderIsPrivate) {
+  const auto saving = save("hunt1", "here");
+  ASSERT_EQ(saving.status, 0) << saving.errors;
+  // The screen still names the save as it was typed.
+  EXPECT_NE(slurp(saving.state()).find("\"saveFile\":\"hunt1\""), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_regular_file(saves() + "/hunt1"));
+  EXPECT_FALSE(std::filesystem::exists(path("here/hunt1")));
+  for (const std::string& folder : {path("data"), path("data/grendara"), saves()}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+  }
+  expectLoaded(load("hunt1", "there"), "from another folder");
+}
+
+TEST_F(SavesFolderTest, ANameWithAFolderInItMeansWhatItSays) {
+  std::filesystem::create_directories(path("here/x"));
+  const auto saving = save("./x/y", "here");
+  ASSERT_EQ(saving.status, 0) << saving.errors;
+  EXPECT_TRUE(std::filesystem::is_regular_file(path("here/x/y")));
+  EXPECT_FALSE(std::filesystem::exists(saves()));
+  expectLoaded(load("./x/y", "here"), "by its folder");
+  const auto elsewhere = load("./x/y", "there");
+  EXPECT_EQ(jsonNumber(slurp(elsewhere.state()), "bearPoints"), 0) << "not in that folder";
+}
+
+TEST_F(SavesFolderTest, AnOldSaveInTheWorkingFolderStillLoadsByItsBareName) {
+  // Saved as it was before the saves folder: in the working folder.
+  ASSERT_EQ(save(path("here/old"), "there").status, 0);
+  expectLoaded(load("old", "here"), "from the working folder");
+  EXPECT_FALSE(std::filesystem::exists(saves() + "/old"));  // a load writes nothing
+  // Once the saves folder has one of that name, that one is loaded.
+  ASSERT_EQ(save("old", "there").status, 0);
+  std::filesystem::remove(path("here/old"));
+  std::filesystem::create_directories(path("here/old"));  // would not load
+  expectLoaded(load("old", "here"), "from the saves folder");
+}
+
 TEST_F(SaveGameTest, ADovadezOnThePathIsNeverRun) {
   // The game alone in a folder, and a program named dovadez first on PATH
   // that would leave a mark if it ever ran.

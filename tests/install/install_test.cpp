@@ -145,8 +145,9 @@ TEST_P(InstalledGameTest, PlaysFromAnotherFolderSavingThroughItsCipherAndLoading
   std::ofstream(path("keys.txt"), std::ios::binary) << keys;
   const fs::path elsewhere = path("elsewhere");
   fs::create_directories(elsewhere);
-  const std::vector<std::string> environment{
-      "GRENDARA_CIPHER_KEY=13579", "XDG_CONFIG_HOME=" + path("config"), "HOME=" + path("home")};
+  const std::vector<std::string> environment{"GRENDARA_CIPHER_KEY=13579",
+                                             "XDG_CONFIG_HOME=" + path("config"),
+                                             "HOME=" + path("home"), "XDG_DATA_HOME="};
   const auto o = testing::runProgram(
       {tree.bin("grendara").string(), "--headless", "--keys", path("keys.txt"), "--clock", "36000",
        "--screenshot", "shot.png", "--dump-state", "state.json"},
@@ -167,9 +168,11 @@ TEST_P(InstalledGameTest, PlaysFromAnotherFolderSavingThroughItsCipherAndLoading
   EXPECT_EQ(fs::path(track).parent_path(), fs::canonical(tree.data("grendara/music"))) << track;
   EXPECT_TRUE(fs::is_regular_file(track)) << track;
 
-  // The save lies scrambled on disk, and the installed dovadez gives it back.
-  const fs::path save = elsewhere / "hunt.sav";
+  // The save lies scrambled in the home's saves folder (no data home is set),
+  // and the installed dovadez gives it back.
+  const fs::path save = path("home") + "/.local/share/grendara/saves/hunt.sav";
   ASSERT_TRUE(fs::is_regular_file(save));
+  EXPECT_FALSE(fs::exists(elsewhere / "hunt.sav"));
   EXPECT_EQ(slurp(save).find("1234"), std::string::npos) << "the save is not scrambled";
   fs::copy_file(save, path("plain.txt"));
   ASSERT_EQ(

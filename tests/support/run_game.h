@@ -99,8 +99,8 @@ inline const std::string& testHome() {
 
 // The test's own environment for a child, with `environment` entries
 // (NAME=VALUE) in place of the test's own; `display`, when given, replaces
-// the display ("" for none at all). Unless `environment` names them, HOME and
-// XDG_CONFIG_HOME are the tests' home (testHome).
+// the display ("" for none at all). Unless `environment` names them, HOME,
+// XDG_CONFIG_HOME and XDG_DATA_HOME are the tests' home (testHome).
 inline std::vector<std::string> childEnvironment(const std::vector<std::string>& environment,
                                                  const char* display = nullptr) {
   std::vector<std::string> env;
@@ -112,6 +112,8 @@ inline std::vector<std::string> childEnvironment(const std::vector<std::string>&
   std::vector<std::string> own = environment;
   if (!given("HOME=")) own.push_back("HOME=" + testHome());
   if (!given("XDG_CONFIG_HOME=")) own.push_back("XDG_CONFIG_HOME=" + testHome() + "/.config");
+  // Saves typed without a folder land in the tests' home too, never the tester's.
+  if (!given("XDG_DATA_HOME=")) own.push_back("XDG_DATA_HOME=" + testHome() + "/.local/share");
   // Without XAUTHORITY, X clients find the display's cookie in the home: the
   // tester's own desktop stays reachable from the tests' home.
   const char* home = std::getenv("HOME");
@@ -226,7 +228,8 @@ inline void keepRun(const Run& run) {
 // `environment` entries (NAME=VALUE) replace the test's own for the game.
 inline Run runGame(const std::string& keys, std::vector<std::string> extra = {},
                    bool standardOutputs = true, const char* display = nullptr,
-                   const std::vector<std::string>& environment = {}) {
+                   const std::vector<std::string>& environment = {},
+                   const std::string& workingDirectory = {}) {
   Run run = prepareRun(keys);
   std::vector<std::string> args{GRENDARA_BINARY};
   if (standardOutputs) {
@@ -236,8 +239,8 @@ inline Run runGame(const std::string& keys, std::vector<std::string> extra = {},
   }
   args.insert(args.end(), extra.begin(), extra.end());
   const std::string errFile = (run.dir / "stderr.txt").string();
-  run.status =
-      waitForExit(spawnProgram(args, childEnvironment(environment, display), "/dev/null", errFile));
+  run.status = waitForExit(spawnProgram(args, childEnvironment(environment, display), "/dev/null",
+                                        errFile, workingDirectory));
   run.errors = slurp(errFile);
   keepRun(run);
   return run;

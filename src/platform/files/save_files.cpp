@@ -147,12 +147,32 @@ void syncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// Whether `name` is a save of the saves folder's: one typed without a folder.
+bool inSavesFolder(const std::string& name, const SaveCipher& cipher) {
+  return !cipher.savesFolder.empty() && !name.empty() && name.find('/') == std::string::npos;
+}
+
+// Makes the folders of `folder` that are missing, each private to the player.
+bool makeFolders(const std::string& folder) {
+  std::filesystem::path made;
+  for (const auto& part : std::filesystem::path(folder)) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-FileOutcome saveScrambledFile(const std::string& name, std::string_view text,
+FileOutcome saveScrambledFile(const std::string& typed, std::string_view text,
                               const SaveCipher& cipher) {
   if (cipher.program.empty()) return failed("the dovadez cipher utility is missing");
-  if (name.empty()) return failed("no name was given");
+  if (typed.empty()) return failed("no name was given");
+  std::string name = typed;
+  if (inSavesFolder(typed, cipher)) {
+    if (!makeFolders(cipher.savesFolder)) return failed(writeTrouble());
+    name = cipher.savesFolder + "/" + typed;
+  }
 
   // An existing save is replaced where it really lies (a link stays a link).
   std::string target = name;
@@ -205,10 +225,20 @@ FileOutcome saveScrambledFile(const std::string& name, std::string_view text,
   return FileOutcome{true, {}};
 }
 
-FileOutcome loadScrambledFile(const std::string& name, std::size_t limit, const SaveCipher& cipher,
+FileOutcome loadScrambledFile(const std::string& typed, std::size_t limit, const SaveCipher& cipher,
                               std::string& text) {
   text.clear();
   if (cipher.program.empty()) return failed("the dovadez cipher utility is missing");
+  std::string name = typed;
+  if (inSavesFolder(typed, cipher)) {
+    // A save from before the saves folder, in the working folder, still loads
+    // when the saves folder has none of that name.
+    struct stat info {};
+    name = cipher.savesFolder + "/" + typed;
+    if (::lstat(name.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR) &&
+        ::lstat(typed.c_str(), &info) == 0)
+      name = typed;
+  }
   // Opened without waiting, so a pipe cannot hold the game; refused unless regular.
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {

@@ -13,6 +13,11 @@
 
 namespace grendara {
 
+// A `name` with no folder in it lives in the cipher's saves folder, when it
+// has one: a save makes the folder (private to the player) when missing, and
+// a load falls back on the working folder's file when the saves folder has
+// none of that name. A name with a folder in it means what it says.
+
 // Replaces `name` with `text` scrambled by `cipher`, all or nothing.
 FileOutcome saveScrambledFile(const std::string& name, std::string_view text,
                               const SaveCipher& cipher);

@@ -31,6 +31,15 @@ std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* ho
   return {};
 }
 
+std::filesystem::path savesFolderPath(const char* xdgDataHome, const char* home) {
+  // A relative XDG_DATA_HOME is to be ignored, as if it were unset.
+  if (xdgDataHome && *xdgDataHome == '/')
+    return std::filesystem::path(xdgDataHome) / "grendara" / "saves";
+  if (home && *home == '/')
+    return std::filesystem::path(home) / ".local" / "share" / "grendara" / "saves";
+  return {};
+}
+
 Settings readSettings(const char* environmentKey, const std::filesystem::path& settingsFile,
                       std::ostream& warnings) {
   const SettingsFile file = readSettingsFile(settingsFile, warnings);

@@ -14,10 +14,12 @@
 namespace grendara {
 
 // How a save file is scrambled: the dovadez program (empty when it was not
-// found) and the key it is given.
+// found) and the key it is given; and the folder a save named without a
+// folder lives in (empty: the working folder).
 struct SaveCipher {
   std::string program;
   std::string key;
+  std::string savesFolder{};
 };
 
 // The key when neither the environment nor the settings file names one.
@@ -28,6 +30,10 @@ inline constexpr const char* kCipherKeyVariable = "GRENDARA_CIPHER_KEY";
 // $XDG_CONFIG_HOME/grendara/settings, else $HOME/.config/grendara/settings;
 // empty when neither variable gives an absolute directory.
 std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* home);
+
+// $XDG_DATA_HOME/grendara/saves, else $HOME/.local/share/grendara/saves;
+// empty when neither variable gives an absolute directory.
+std::filesystem::path savesFolderPath(const char* xdgDataHome, const char* home);
 
 struct Settings {
   std::string cipherKey;

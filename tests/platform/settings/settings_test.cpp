@@ -38,6 +38,24 @@ TEST(CipherKey, TheSettingsFileLivesUnderTheConfigHome) {
         << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
 }
 
+TEST(CipherKey, SavesLiveUnderTheDataHome) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* path;
+  } cases[] = {
+      {"/data", "/home/hunter", "/data/grendara/saves"},
+      {nullptr, "/home/hunter", "/home/hunter/.local/share/grendara/saves"},
+      {"", "/home/hunter", "/home/hunter/.local/share/grendara/saves"},
+      {"relative/data", "/home/hunter", "/home/hunter/.local/share/grendara/saves"},
+      {"relative/data", nullptr, ""},
+      {nullptr, "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(savesFolderPath(c.xdg, c.home).string(), c.path)
+        << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
 class CipherKeySourcesTest : public TempDirTest {};
 
 TEST_F(CipherKeySourcesTest, TheEnvironmentComesFirstThenTheFileThenTheDefault) {
