@@ -142,6 +142,7 @@ class WebBackend final : public Backend {
         page::toggleFullscreen();
         return true;
       case KeyAction::Kind::screenshot:
+      case KeyAction::Kind::pause:
       case KeyAction::Kind::none:
         break;
     }

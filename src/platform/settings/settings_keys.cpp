@@ -92,6 +92,13 @@ const SettingKey kSettingKeys[] = {
      [](SettingsFile& s, std::string_view v) { return setYesNo(s.preferences.noFlash, v); },
      [](SettingsFile& s) { s.preferences.noFlash = Preferences{}.noFlash; },
      [](const SettingsFile& s) { return yesNo(s.preferences.noFlash); }},
+    {"pause-unfocused",
+     "Pause the game when its window loses the keyboard's focus: yes or no (default\n"
+     "yes). A minimised or hidden window always pauses; the Pause key pauses and\n"
+     "goes on at any time.",
+     [](SettingsFile& s, std::string_view v) { return setYesNo(s.preferences.pauseUnfocused, v); },
+     [](SettingsFile& s) { s.preferences.pauseUnfocused = Preferences{}.pauseUnfocused; },
+     [](const SettingsFile& s) { return yesNo(s.preferences.pauseUnfocused); }},
 };
 
 }  // namespace
