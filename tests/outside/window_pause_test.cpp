@@ -92,31 +92,54 @@ TEST_F(WindowPause, MinimisedTheForestStandsStillAndTheRecordingReplaysTheSameGa
 TEST_F(WindowPause, ThePauseKeyTwiceShowsTheNoticeOnlyInTheWindow) {
   const auto title = headlessPicture("");
   const auto menu = headlessPicture("\n");
-  GameWindow game(desktop(), folder_, recorded());
+  std::filesystem::create_directories(folder_ / "pictures");
+  std::vector<std::string> args = recorded();
+  args.insert(args.end(), {"--screenshot", (folder_ / "end.png").string()});
+  GameWindow game(desktop(), folder_, args,
+                  {"XDG_PICTURES_DIR=" + (folder_ / "pictures").string()});
   ASSERT_TRUE(game.opened()) << game.errors();
   ASSERT_TRUE(game.showing(title).settled) << "no title";
 
   game.press({"Pause"});
-  const auto paused = game.waitForWindow(10, [&](const WindowPicture& w) {
+  auto showing = [&](const WindowPicture& w) {
     return showsNotice(testing::unscale(w, title.width, title.height), title);
-  });
-  ASSERT_TRUE(paused) << "no notice after the Pause key";
+  };
+  ASSERT_TRUE(game.waitForWindow(10, showing)) << "no notice after the Pause key";
   game.type("\n");  // not taken while paused
-  testing::XServer::pause(0.5);
-  EXPECT_TRUE(
-      showsNotice(testing::unscale(game.waitForWindow(5, [](auto&) { return true; }).value(),
-                                   title.width, title.height),
-                  title));
+  // F12 while paused: the game's picture, without the notice.
+  game.press({"F12"});
+  const std::string told = "Grendara - screenshot saved to ";
+  const std::string said =
+      game.waitForTitle(10, [&](const std::string& t) { return t.rfind(told, 0) == 0; });
+  ASSERT_EQ(said.rfind(told, 0), 0u) << "the title is '" << said << "'";
+  EXPECT_EQ(testing::readPicture(said.substr(told.size())), title);
+  EXPECT_TRUE(game.waitForWindow(5, showing)) << "the notice went away while paused";
 
   game.press({"Pause"});
   EXPECT_TRUE(samePicture(game.showing(title), title, folder_, "title-after-pause"));
   game.type("\n");
   EXPECT_TRUE(samePicture(game.showing(menu), menu, folder_, "menu"));
   EXPECT_EQ(game.close(), 0) << game.errors();
+  EXPECT_EQ(testing::readPicture(folder_ / "end.png"), menu);
 
   // The replay, and its --screenshot, are the game's picture without the notice.
   const testing::Run replayed = replay();
   EXPECT_EQ(testing::readPicture(replayed.shot()), menu);
+}
+
+// Paused, then closed: the run's --screenshot is the game's own picture.
+TEST_F(WindowPause, ClosedWhilePausedTheScreenshotHasNoNotice) {
+  const auto title = headlessPicture("");
+  GameWindow game(desktop(), folder_,
+                  {"--clock", "36000", "--screenshot", (folder_ / "end.png").string()});
+  ASSERT_TRUE(game.opened()) << game.errors();
+  ASSERT_TRUE(game.showing(title).settled) << "no title";
+  game.press({"Pause"});
+  ASSERT_TRUE(game.waitForWindow(10, [&](const WindowPicture& w) {
+    return showsNotice(testing::unscale(w, title.width, title.height), title);
+  })) << "no notice after the Pause key";
+  EXPECT_EQ(game.close(), 0) << game.errors();
+  EXPECT_EQ(testing::readPicture(folder_ / "end.png"), title);
 }
 
 }  // namespace

@@ -256,7 +256,8 @@ class WindowBackend final : public Backend {
       while (pause_.paused()) {
         endIfRequested();
         const std::int64_t now = realMicros();
-        if (presenter_.needsPresent(screen)) presenter_.present(screen);
+        // The notice, and the picture again after an expose, at the frame ticks.
+        presentIfDue(screen, now);
         restoreTitleIfDue(now);
         beeper_.settle();
         SDL_Event event;
