@@ -42,7 +42,6 @@ class WebBackend final : public Backend {
   }
 
   void clockAdvanced(GameClock& clock, const Framebuffer& screen) override {
-    holdWhilePaused(screen);
     const std::int64_t now = page::realMicros();
     if (pacer_.sleepNeeded(clock.micros(), now) > 0) {
       sleepUntilDue(clock.micros(), screen);
@@ -50,6 +49,7 @@ class WebBackend final : public Backend {
       presentIfDue(screen, now);
       page::sleepMicros(0);
       yield_.done(page::realMicros());
+      holdWhilePaused(screen);  // the page's turn may have paused the game
     } else {
       presentIfDue(screen, now);
     }
