@@ -38,6 +38,8 @@ EM_JS(void, jsShowPicture, (const std::uint8_t* rgba, int width, int height), {
 });
 
 EM_JS(void, jsToggleFullscreen, (), { globalThis.grendaraPage.toggleFullscreen(); });
+EM_JS(int, jsPaused, (), { return globalThis.grendaraPage.paused() ? 1 : 0; });
+EM_JS(void, jsTogglePause, (), { globalThis.grendaraPage.togglePause(); });
 EM_JS(void, jsBeep, (), { globalThis.grendaraPage.beep(); });
 EM_JS(void, jsLoadMusic, (const char* bytes, int size),
       { globalThis.grendaraPage.music.load(HEAPU8.slice(bytes, bytes + size)); });
@@ -142,6 +144,14 @@ void showPicture(const std::uint8_t* rgba, int width, int height) {
 
 void toggleFullscreen() {
   jsToggleFullscreen();
+}
+
+bool paused() {
+  return jsPaused() != 0;
+}
+
+void togglePause() {
+  jsTogglePause();
 }
 
 void beep() {

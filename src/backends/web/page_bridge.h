@@ -21,6 +21,11 @@ void wakeWaiter();
 // Shows `width` x `height` RGBA pixels on the canvas.
 void showPicture(const std::uint8_t* rgba, int width, int height);
 void toggleFullscreen();
+// The page's pause (hidden, out of focus, or the Pause key): while it holds
+// the game stands still, the page shows "Paused" over the canvas and the
+// music waits.
+bool paused();
+void togglePause();
 void beep();
 
 // The music of the page: a Standard MIDI File's bytes, then start and stop.

@@ -7,7 +7,7 @@
 namespace grendara {
 
 KeyDown keyDownFromPage(std::string_view code, std::string_view key, bool alt, bool repeat) {
-  static constexpr std::array<std::pair<std::string_view, PhysicalKey>, 14> kKeys{{
+  static constexpr std::array<std::pair<std::string_view, PhysicalKey>, 15> kKeys{{
       {"Enter", PhysicalKey::enter},
       {"NumpadEnter", PhysicalKey::keypadEnter},
       {"Backspace", PhysicalKey::backspace},
@@ -21,6 +21,7 @@ KeyDown keyDownFromPage(std::string_view code, std::string_view key, bool alt, b
       {"Numpad6", PhysicalKey::keypad6},
       {"Numpad8", PhysicalKey::keypad8},
       {"F12", PhysicalKey::f12},
+      {"Pause", PhysicalKey::pause},
       {"", PhysicalKey::other},
   }};
   KeyDown down;

@@ -24,6 +24,8 @@ constexpr std::int64_t kYieldInterval = 20000;
 // The longest single wait at a prompt with nothing else to do.
 constexpr std::int64_t kIdleWait = 1000000;
 constexpr std::int64_t kFrameInterval = 1000000 / 60;
+// How often a paused game looks whether the page lets it go on.
+constexpr std::int64_t kPausedLook = 100000;
 
 class WebBackend final : public Backend {
  public:
@@ -47,6 +49,7 @@ class WebBackend final : public Backend {
       presentIfDue(screen, now);
       page::sleepMicros(0);
       yield_.done(page::realMicros());
+      holdWhilePaused(screen);  // the page's turn may have paused the game
     } else {
       presentIfDue(screen, now);
     }
@@ -55,14 +58,17 @@ class WebBackend final : public Backend {
   bool hasKeyboard() const override { return true; }
 
   std::string takeKey(GameClock&, const Framebuffer& screen) override {
+    holdWhilePaused(screen);
     presentIfDue(screen, page::realMicros());
     return keys_.take();
   }
 
   TypedKey waitKey(const Framebuffer& screen) override {
     const std::int64_t start = page::realMicros();
+    const std::int64_t heldBefore = heldMicros_;
     for (;;) {
       endIfRequested();
+      holdWhilePaused(screen);
       const std::int64_t now = page::realMicros();
       presentIfDue(screen, now);
       if (!keys_.empty()) break;
@@ -71,8 +77,9 @@ class WebBackend final : public Backend {
       page::waitForKey(timeout);
       yield_.done(page::realMicros());
     }
-    // The time at the prompt passes on the game clock as well.
-    return {keys_.take(), page::realMicros() - start};
+    // The time at the prompt passes on the game clock as well; paused, the
+    // game did not wait.
+    return {keys_.take(), page::realMicros() - start - (heldMicros_ - heldBefore)};
   }
 
   void beep() override { page::beep(); }
@@ -91,12 +98,33 @@ class WebBackend final : public Backend {
       const std::int64_t ahead = pacer_.lead(game, now);
       if (ahead <= 0) return;
       presentIfDue(screen, now);
+      if (page::paused()) {
+        holdWhilePaused(screen);
+        continue;
+      }
       std::int64_t timeout = ahead;
       if (frames_.pending())
         timeout = std::min(timeout, std::max<std::int64_t>(frames_.untilDue(now), 1000));
       page::sleepMicros(timeout);
       yield_.done(page::realMicros());
     }
+  }
+
+  // While the page is paused the game stands still here, the page getting
+  // its turns; real time then runs on without the game, which goes on where
+  // it stood, neither rushing to catch up nor counting the pause at a prompt.
+  void holdWhilePaused(const Framebuffer& screen) {
+    if (!page::paused()) return;
+    const std::int64_t from = page::realMicros();
+    present(screen);
+    while (page::paused()) {
+      endIfRequested();
+      page::sleepMicros(kPausedLook);
+    }
+    const std::int64_t held = page::realMicros() - from;
+    pacer_.holdBack(held);
+    heldMicros_ += held;
+    yield_.done(page::realMicros());
   }
 
   // A change of the picture is shown at the next frame tick.
@@ -135,8 +163,12 @@ class WebBackend final : public Backend {
         actionForKeyDown(keyDownFromPage(event->code, event->key, event->altKey, event->repeat));
     switch (action.kind) {
       case KeyAction::Kind::key:
-        backend.keys_.push(action.text);
+        // Typed while paused, a key is not the game's.
+        if (!page::paused()) backend.keys_.push(action.text);
         page::wakeWaiter();
+        return true;
+      case KeyAction::Kind::pause:
+        page::togglePause();
         return true;
       case KeyAction::Kind::toggleFullscreen:
         page::toggleFullscreen();
@@ -153,7 +185,7 @@ class WebBackend final : public Backend {
     auto& backend = *static_cast<WebBackend*>(self);
     const std::vector<std::string> keys = keysFromText(event->key);
     if (keys.size() != 1) return false;  // a name like "Enter", not a typed character
-    backend.keys_.push(keys.front());
+    if (!page::paused()) backend.keys_.push(keys.front());
     page::wakeWaiter();
     return true;
   }
@@ -166,6 +198,7 @@ class WebBackend final : public Backend {
   std::uint64_t shownVersion_ = 0;
   bool shownOnce_ = false;
   std::vector<std::uint32_t> rgba_;
+  std::int64_t heldMicros_ = 0;  // all the real time the game stood paused
 };
 
 }  // namespace

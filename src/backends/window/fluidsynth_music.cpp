@@ -56,7 +56,7 @@ bool hasSoundfontHeader(const std::string& path) {
 }
 
 struct Request {
-  enum Kind { load, start, stop } kind;
+  enum Kind { load, start, stop, pause, resume } kind;
   std::string path;
 };
 
@@ -76,6 +76,8 @@ struct FluidSynthMusic::Impl {
   std::function<void(const std::string&)> warn;
   std::set<std::string> tracksWarned;
   bool outputWarned = false;
+  bool playing = false;  // a track was started and not stopped since
+  bool held = false;     // paused: the sound output stays closed
 
   std::mutex mutex;
   std::condition_variable wake, done;
@@ -148,22 +150,39 @@ struct FluidSynthMusic::Impl {
         // when the driver opens again.
         fluid_synth_system_reset(synth);
         player = new_fluid_player(synth);
+        playing = false;
         if (player) addTrack(r.path);
         break;
       case Request::start:
         // Nothing to play keeps the sound output closed.
-        if (player && fluid_player_play(player) == FLUID_OK &&
-            fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && !openAudio() &&
-            !outputWarned) {
-          outputWarned = true;
-          tell("the music stops: the sound output (" + drivers.front() + ") no longer opens");
-        }
+        playing = player && fluid_player_play(player) == FLUID_OK &&
+                  fluid_player_get_status(player) == FLUID_PLAYER_PLAYING;
+        if (playing && !held) playOn();
         break;
       case Request::stop:
         closeAudio();
         if (player) fluid_player_stop(player);
         fluid_synth_all_sounds_off(synth, -1);
+        playing = false;
         break;
+      // The player keeps time by the samples the output takes: with the
+      // output closed the track stands still, its notes held, and goes on
+      // where it stood.
+      case Request::pause:
+        held = true;
+        closeAudio();
+        break;
+      case Request::resume:
+        held = false;
+        if (playing) playOn();
+        break;
+    }
+  }
+
+  void playOn() {
+    if (!openAudio() && !outputWarned) {
+      outputWarned = true;
+      tell("the music stops: the sound output (" + drivers.front() + ") no longer opens");
     }
   }
 
@@ -282,6 +301,13 @@ void FluidSynthMusic::stop() {
   impl_->post({Request::stop, {}});
 }
 
+void FluidSynthMusic::pause() {
+  impl_->post({Request::pause, {}});
+}
+void FluidSynthMusic::resume() {
+  impl_->post({Request::resume, {}});
+}
+
 void FluidSynthMusic::settle() {
   std::unique_lock lock(impl_->mutex);
   impl_->done.wait(lock, [&] { return impl_->requests.empty() && !impl_->busy; });
@@ -311,6 +337,8 @@ FluidSynthMusic::~FluidSynthMusic() = default;
 void FluidSynthMusic::load(const std::string&) {}
 void FluidSynthMusic::start() {}
 void FluidSynthMusic::stop() {}
+void FluidSynthMusic::pause() {}
+void FluidSynthMusic::resume() {}
 void FluidSynthMusic::settle() {}
 const std::string& FluidSynthMusic::driver() const {
   return impl_->driver;

@@ -45,6 +45,9 @@ class FluidSynthMusic final : public MusicDevice {
   void load(const std::string& path) override;
   void start() override;
   void stop() override;
+  // The window's pause: the music stands still, then goes on where it stood.
+  void pause();
+  void resume();
 
   // Waits until the soundfont is read and every request so far carried out.
   void settle();

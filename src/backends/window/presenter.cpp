@@ -7,6 +7,7 @@
 
 #include "backends/window/graphics_card.h"
 #include "backends/window/letterbox.h"
+#include "backends/window/pause_notice.h"
 #include "backends/window/picture_scaler.h"
 #include "backends/window/renderer_canvas.h"
 #include "backends/window/surface_canvas.h"
@@ -112,6 +113,8 @@ void Presenter::present(const Framebuffer& screen) {
   if (!whole && screen.version() == shownVersion_) return;
   std::vector<std::uint8_t>& rgb = next_;
   screen.toRgb(rgb);
+  // Over the picture on its way out: the framebuffer never holds it.
+  if (pauseNotice_) drawPauseNotice(rgb, width, height);
   Rect changed{0, 0, width, height};
   if (!whole) {
     changed = changedBox(shown_, rgb, width, height);

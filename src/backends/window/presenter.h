@@ -37,6 +37,13 @@ class Presenter {
   // The renderer lost its textures (a device reset).
   void loseTextures();
 
+  // The "Paused" notice over the picture, or no more of it; the picture is
+  // drawn again either way.
+  void showPauseNotice(bool shown) {
+    if (shown != pauseNotice_) damaged_ = true;
+    pauseNotice_ = shown;
+  }
+
   void toggleFullscreen();
   void setTitle(const std::string& title);
   // The display's refresh rate, at most 60.
@@ -52,6 +59,7 @@ class Presenter {
   int shownWidth_ = 0, shownHeight_ = 0;
   bool damaged_ = true;
   bool fullscreen_ = false;
+  bool pauseNotice_ = false;
 };
 
 }  // namespace grendara

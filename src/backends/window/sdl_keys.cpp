@@ -45,6 +45,8 @@ PhysicalKey namedKey(SDL_Keycode keycode) {
       return PhysicalKey::down;
     case SDLK_F12:
       return PhysicalKey::f12;
+    case SDLK_PAUSE:
+      return PhysicalKey::pause;
     default:
       return PhysicalKey::other;
   }

@@ -22,6 +22,7 @@
 #include "backends/window/quiet_sound_libraries.h"
 #include "backends/window/screenshot_path.h"
 #include "backends/window/sdl_keys.h"
+#include "backends/window/window_pause.h"
 #include "backends/window/x_errors.h"
 #include "platform/console/png_writer.h"
 #include "platform/input/key_map.h"
@@ -83,6 +84,8 @@ class WindowBackend final : public Backend {
     // Before any sound output is tried, by the music or by the beep.
     quietSoundLibraries();
     music_ = openMusic(options);
+    synth_ = dynamic_cast<FluidSynthMusic*>(music_.get());
+    pause_ = WindowPause(options.pauseUnfocused);
     return true;
   }
 
@@ -120,6 +123,7 @@ class WindowBackend final : public Backend {
     long passed = 0;
     try {
       service(screen, now);
+      now = realMicros();  // a pause may have come and gone
       // The turn's picture is drawn: it goes out now rather than at the next tick.
       frames_.bringForward(now);
       presentIfDue(screen, now);
@@ -144,6 +148,7 @@ class WindowBackend final : public Backend {
   TypedKey waitKey(const Framebuffer& screen) override {
     endIfEnding();
     const std::int64_t start = realMicros();
+    const std::int64_t heldBefore = heldMicros_;
     for (;;) {
       endIfRequested();
       std::int64_t now = realMicros();
@@ -151,8 +156,9 @@ class WindowBackend final : public Backend {
       if (!keys_.empty()) break;
       waitForEvents(wakeWithin(now, kIdleWait), screen);
     }
-    // How long the prompt waited, which passes on the game clock as well.
-    const std::int64_t waited = realMicros() - start;
+    // How long the prompt waited, which passes on the game clock as well;
+    // paused, the game did not wait.
+    const std::int64_t waited = realMicros() - start - (heldMicros_ - heldBefore);
     return {keys_.take(), waited};
   }
 
@@ -215,6 +221,7 @@ class WindowBackend final : public Backend {
     presentIfDue(screen, now);
     restoreTitleIfDue(now);
     beeper_.settle();
+    holdWhilePaused(screen);
   }
 
   // Blocks until an event comes or `timeout` passes, then handles all that came.
@@ -225,6 +232,46 @@ class WindowBackend final : public Backend {
       while (SDL_PollEvent(&event)) handle(event, screen);
     }
     endIfDisplayGone();
+    pump_.done(realMicros());
+    holdWhilePaused(screen);
+  }
+
+  // While paused the game stands still here: the window waits for its events
+  // alone, shows the notice over the picture and keeps the music still. Real
+  // time then runs on without the game, which takes up where it stood,
+  // neither rushing to catch up nor counting the pause at a prompt.
+  void holdWhilePaused(const Framebuffer& screen) {
+    if (!pause_.paused()) return;
+    const std::int64_t from = realMicros();
+    if (synth_) synth_->pause();
+    presenter_.showPauseNotice(true);
+    auto goOn = [&] {
+      const std::int64_t held = realMicros() - from;
+      pacer_.holdBack(held);
+      heldMicros_ += held;
+      presenter_.showPauseNotice(false);
+      if (synth_) synth_->resume();
+    };
+    try {
+      while (pause_.paused()) {
+        endIfRequested();
+        const std::int64_t now = realMicros();
+        // The notice, and the picture again after an expose, at the frame ticks.
+        presentIfDue(screen, now);
+        restoreTitleIfDue(now);
+        beeper_.settle();
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, waitMillis(wakeWithin(now, kIdleWait)))) {
+          handle(event, screen);
+          while (SDL_PollEvent(&event)) handle(event, screen);
+        }
+        endIfDisplayGone();
+      }
+    } catch (...) {
+      goOn();  // the run ends: the pause still passed outside the game
+      throw;
+    }
+    goOn();
     pump_.done(realMicros());
   }
 
@@ -247,12 +294,25 @@ class WindowBackend final : public Backend {
         switch (event.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
             throw ProgramEnd{0};
-          case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
+            pause_.shown();
+            presenter_.damage();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             presenter_.damage();
+            break;
+          case SDL_WINDOWEVENT_HIDDEN:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            pause_.hidden();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            pause_.focusLost();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            pause_.focusGained();
             break;
           default:
             break;
@@ -266,6 +326,8 @@ class WindowBackend final : public Backend {
         keyDown(keyDownFromSdl(event.key), screen);
         break;
       case SDL_TEXTINPUT:
+        // Typed while paused, a key is not the game's.
+        if (pause_.paused()) break;
         for (std::string& key : keysFromText(event.text.text)) keys_.push(std::move(key));
         break;
       default:
@@ -277,7 +339,10 @@ class WindowBackend final : public Backend {
     KeyAction action = actionForKeyDown(down);
     switch (action.kind) {
       case KeyAction::Kind::key:
-        keys_.push(std::move(action.text));
+        if (!pause_.paused()) keys_.push(std::move(action.text));
+        break;
+      case KeyAction::Kind::pause:
+        pause_.pauseKey();
         break;
       case KeyAction::Kind::toggleFullscreen:
         presenter_.toggleFullscreen();
@@ -334,6 +399,9 @@ class WindowBackend final : public Backend {
   Presenter presenter_;
   Beeper beeper_;
   std::unique_ptr<MusicDevice> music_ = std::make_unique<SilentMusicDevice>();
+  FluidSynthMusic* synth_ = nullptr;  // the music, when it is the synthesizer's
+  WindowPause pause_{true};
+  std::int64_t heldMicros_ = 0;  // all the real time the game stood paused
   bool mute_ = false;
   bool toldDisplayGone_ = false;
   KeyboardBuffer keys_;

@@ -15,6 +15,7 @@ struct WindowOptions {
   bool mute = false;                     // no music and no beep
   std::optional<std::string> soundfont;  // else the default General-MIDI soundfont
   int volume = 100;                      // music volume, 0 to 100
+  bool pauseUnfocused = true;            // pause when the window loses the focus
 };
 
 // Opens the window; nullptr with `error` set when there is no display.

@@ -48,6 +48,9 @@ KeyAction actionForKeyDown(const KeyDown& down) {
       return keypadArrow(down, "2");
     case PhysicalKey::f12:
       return down.repeat ? KeyAction{} : KeyAction{KeyAction::Kind::screenshot, {}};
+    // Held down, it must not pause and go on by turns.
+    case PhysicalKey::pause:
+      return down.repeat ? KeyAction{} : KeyAction{KeyAction::Kind::pause, {}};
     case PhysicalKey::other:
       break;
   }

@@ -1,5 +1,5 @@
 // What a key on the real keyboard means: a key text for the game, or one of
-// the window's own keys (full screen, screenshot). Knows nothing of SDL.
+// the window's own keys (full screen, screenshot, pause). Knows nothing of SDL.
 #pragma once
 
 #include <string>
@@ -25,6 +25,7 @@ enum class PhysicalKey {
   keypad6,
   keypad8,
   f12,
+  pause,
 };
 
 struct KeyDown {
@@ -38,7 +39,7 @@ struct KeyDown {
 };
 
 struct KeyAction {
-  enum class Kind { none, key, toggleFullscreen, screenshot };
+  enum class Kind { none, key, toggleFullscreen, screenshot, pause };
   Kind kind = Kind::none;
   std::string text;  // the key text, for Kind::key
   bool operator==(const KeyAction&) const = default;

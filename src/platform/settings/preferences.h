@@ -17,6 +17,7 @@ struct Preferences {
   bool mute = false;                     // no music and no beep
   int volume = 100;                      // music volume, 0 to 100
   bool noFlash = false;                  // flashes become a frame around the view
+  bool pauseUnfocused = true;            // the window pauses when it loses the focus
 
   bool operator==(const Preferences&) const = default;
 };

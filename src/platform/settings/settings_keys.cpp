@@ -100,6 +100,16 @@ const SettingKey kSettingKeys[] = {
      [](const SettingsFile& s) { return yesNo(s.preferences.noFlash); }, "--no-flash",
      "show flashes as a thin frame around the view", "--flash",
      "flash the whole screen, whatever the settings file says"},
+    {"pause-unfocused",
+     "Pause the game when its window loses the keyboard's focus: yes or no (default\n"
+     "yes). A minimised or hidden window always pauses; the Pause key pauses and\n"
+     "goes on at any time. The command line's --pause-unfocused says yes, its\n"
+     "--no-pause-unfocused no.",
+     [](SettingsFile& s, std::string_view v) { return setYesNo(s.preferences.pauseUnfocused, v); },
+     [](SettingsFile& s) { s.preferences.pauseUnfocused = Preferences{}.pauseUnfocused; },
+     [](const SettingsFile& s) { return yesNo(s.preferences.pauseUnfocused); }, "--pause-unfocused",
+     "pause when the window loses the keyboard's focus", "--no-pause-unfocused",
+     "play on when the window loses the keyboard's focus"},
 };
 
 }  // namespace

@@ -31,6 +31,9 @@ class RealTimePacer {
   // after game time `game`, how many have had their moment by real time
   // `real`: the polls a key typed now comes too late for.
   long pollsDue(std::int64_t game, std::int64_t real, long most, double every);
+  // The game stood still for `micros` of real time (a pause): game time from
+  // here on is due that much later, so no lag is made up for it.
+  void holdBack(std::int64_t micros) { offset_ += micros; }
 
  private:
   PacerSettings settings_;

@@ -230,6 +230,28 @@ TEST_F(FluidSynthMusicTest, StoppingClosesTheSoundOutput) {
   EXPECT_EQ(samples().size(), written);
 }
 
+// The window's pause closes the output, so the track stands still; going on
+// opens it again (the file driver starts its file anew) and the track sounds.
+TEST_F(FluidSynthMusicTest, APauseHoldsTheSoundOutputAndGoingOnPlaysAgain) {
+  auto music = openToFile();
+  ASSERT_TRUE(music);
+  music->load(GRENDARA_MUSIC_DIR "/hdlkahol.mid");
+  music->start();
+  ASSERT_FALSE(firstSeconds(0.5).empty());
+  music->pause();
+  music->settle();
+  const std::size_t written = samples().size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(samples().size(), written);
+  music->resume();
+  music->settle();
+  std::vector<std::int16_t> after;
+  for (int i = 0; i < 300 && (after = samples()).size() == written; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_NE(after.size(), written) << "nothing written after going on";
+  EXPECT_GT(loudest(firstSeconds(1.0)), 100);
+}
+
 TEST(FluidSynthMusicOpen, SaysWhyWhenThereIsNoSoundfontOrNoSoundOutput) {
   std::string why;
   // A soundfont that is not there, no file at all, or no soundfont inside.

@@ -80,6 +80,8 @@ TEST(KeyMap, EachKeyGivesItsKeyTextOrWindowAction) {
       {"Alt+Enter held down toggles once", press(P::enter, false, true, true), kNothing},
       {"F12", press(P::f12), kScreenshot},
       {"F12 held down saves once", press(P::f12, false, false, true), kNothing},
+      {"Pause", press(P::pause), KeyAction{KeyAction::Kind::pause, {}}},
+      {"Pause held down pauses once", press(P::pause, false, false, true), kNothing},
       {"any other key", press(P::other), kNothing},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(actionForKeyDown(c.down), c.action) << c.name;

@@ -92,6 +92,18 @@ TEST(RealTimePacer, TimeAtAPromptPassesOnBothClocksAndKeepsTheLead) {
   EXPECT_EQ(pacer.sleepNeeded(2000 + 7000000, 500 + 7000000), 0);
 }
 
+TEST(RealTimePacer, APauseHoldsGameTimeBackWithoutAnyLagToMakeUp) {
+  RealTimePacer pacer(kSettings);
+  pacer.sleepNeeded(0, 0);
+  const std::int64_t before = pacer.lead(2000, 500);
+  // Paused for 30 s: game time stood still while real time ran on.
+  pacer.holdBack(30000000);
+  EXPECT_EQ(pacer.lead(2000, 500 + 30000000), before);
+  // No poll came due in the pause, and the game goes on at its old pace.
+  EXPECT_EQ(pacer.pollsDue(2000, 500 + 30000000, 5001, 50), 0);
+  EXPECT_EQ(pacer.sleepNeeded(2000 + 10000, 500 + 30000000), 10000 + before);
+}
+
 TEST(RealTimePacer, APollIsDueOnceRealTimeReachesItsMomentOfGameTime) {
   struct Case {
     std::int64_t game, real;  // the clock before the polls, and real time now

@@ -81,6 +81,13 @@ function createGrendaraMusic() {
     get muted() {
       return muted;
     },
+    // The page's pause: the audio stands still, the track where it was, and
+    // goes on with it.
+    hold(held) {
+      if (!context) return;
+      if (held) context.suspend().catch(() => {});
+      else context.resume().catch(() => {});
+    },
     // The PC speaker's beep: a fifth of full scale, 800 Hz, a fifth of a second.
     beep() {
       if (!context || muted) return;

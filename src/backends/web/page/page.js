@@ -1,6 +1,7 @@
 // The page: the canvas the game draws on, the click that starts the sound,
-// the mute button, the line that tells why the game stopped, and the game
-// itself, started once the cipher's libsodium is ready.
+// the mute button, the line that tells why the game stopped, the pause while
+// the page is hidden or out of focus, and the game itself, started once the
+// cipher's libsodium is ready.
 import sodium from "./libsodium-wrappers.mjs";
 
 const canvas = document.getElementById("screen");
@@ -13,7 +14,38 @@ const music = createGrendaraMusic();
 const stats = { loadedAt: performance.now(), firstFrameAt: null, frameTimes: [] };
 window.grendaraStats = stats;
 
+// Why the game stands still: the Pause key, the page hidden, the focus
+// elsewhere. A key script's run never pauses: it waits for no player.
+const pause = { byKey: false, hidden: false, unfocused: false };
+const pausedNotice = document.getElementById("paused");
+function isPaused() {
+  return !scripted && (pause.byKey || pause.hidden || pause.unfocused);
+}
+function showPause() {
+  pausedNotice.hidden = !isPaused();
+  music.hold(isPaused());
+}
+document.addEventListener("visibilitychange", () => {
+  pause.hidden = document.visibilityState === "hidden";
+  showPause();
+});
+window.addEventListener("blur", () => {
+  pause.unfocused = true;
+  showPause();
+});
+window.addEventListener("focus", () => {
+  pause.unfocused = false;
+  showPause();
+});
+
 globalThis.grendaraPage = {
+  paused: isPaused,
+  // The Pause key: pauses, or lets a paused game go on whatever paused it.
+  togglePause() {
+    if (isPaused()) Object.assign(pause, { byKey: false, hidden: false, unfocused: false });
+    else pause.byKey = true;
+    showPause();
+  },
   showPicture(rgba, width, height) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
