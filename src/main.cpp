@@ -154,9 +154,11 @@ std::unique_ptr<Backend> makeBackend(const RunOptions& options, const Preference
                                      std::string& why) {
   if (options.headless) return std::make_unique<HeadlessBackend>();
 #ifdef GRENDARA_HAVE_WINDOW
-  return makeWindowBackend(WindowOptions{preferences.fullscreen, preferences.mute,
-                                         preferences.soundfont, preferences.volume},
-                           &why);
+  return makeWindowBackend(
+      WindowOptions{preferences.fullscreen, preferences.mute, preferences.soundfont,
+                    preferences.volume, preferences.integerScale, preferences.windowWidth,
+                    preferences.windowHeight},
+      &why);
 #else
   (void)preferences;
   why = "this build has no window; run with --headless";

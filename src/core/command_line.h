@@ -27,6 +27,8 @@ struct RunOptions {
   std::optional<std::string> soundfont;  // else the default General-MIDI soundfont
   std::optional<int> volume;             // music volume, 0 to 100
   bool noFlash = false;                  // flashes become a frame around the view
+  std::optional<bool> integerScale;      // whole screen pixels per game pixel, else fit
+  std::optional<WindowSize> windowSize;  // the window's first size
   std::optional<std::string> record;     // the keys played, written as a key script
 };
 
