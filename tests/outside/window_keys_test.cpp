@@ -113,38 +113,42 @@ Picture enlarged(const Picture& pic, int sx, int sy) {
 // At scale = integer the window shows every game pixel as the same whole
 // block of screen pixels, the picture centred in black bars; in each mode.
 TEST_F(WindowKeys, AtIntegerScaleEachGamePixelIsTheSameWholeBlockCentred) {
+  const Picture title = headlessPicture(""), menu = headlessPicture("\n");
+  ASSERT_EQ(title.width, 640);
+  ASSERT_EQ(title.height, 200);
+  ASSERT_EQ(menu.height, 350);
   struct Shown {
-    const char* what;
-    Picture game;
-    int sx, sy;  // the factors nearest 4:3 in a 1000 x 700 window
+    int windowW, windowH;
+    int titleX, titleY, menuX, menuY;  // the whole factors nearest 4:3 that fit
   };
-  const Shown shown[] = {{"the title", headlessPicture(""), 1, 2},
-                         {"the menu", headlessPicture("\n"), 1, 1}};
-  ASSERT_EQ(shown[0].game.width, 640);
-  ASSERT_EQ(shown[0].game.height, 200);
-  ASSERT_EQ(shown[1].game.height, 350);
-  GameWindow game(desktop(), folder_, {"--scale", "integer", "--window-size", "1000x700"});
-  ASSERT_TRUE(game.opened()) << game.errors();
-  for (const Shown& s : shown) {
-    SCOPED_TRACE(s.what);
-    const auto seen = game.showing(s.game);
-    ASSERT_TRUE(samePicture(seen, s.game, folder_, "integer"));
-    const WindowPicture& w = seen.window;
-    ASSERT_EQ(w.width, 1000);
-    ASSERT_EQ(w.height, 700);
-    const Picture big = enlarged(s.game, s.sx, s.sy);
-    const int x0 = (w.width - big.width) / 2, y0 = (w.height - big.height) / 2;
-    for (int y = 0; y < w.height; ++y)
-      for (int x = 0; x < w.width; ++x) {
-        const bool inside = x >= x0 && x < x0 + big.width && y >= y0 && y < y0 + big.height;
-        const auto c = inside ? big.at(x - x0, y - y0) : std::array<std::uint8_t, 3>{};
-        const std::uint32_t expected =
-            std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | std::uint32_t{c[2]};
-        ASSERT_EQ(w.at(x, y), expected) << "window pixel (" << x << ", " << y << ")";
-      }
-    if (s.game.height == 200) game.type("\n");
+  for (const Shown s : {Shown{1000, 700, 1, 2, 1, 1}, Shown{1280, 960, 2, 4, 2, 2}}) {
+    const std::string size = std::to_string(s.windowW) + "x" + std::to_string(s.windowH);
+    SCOPED_TRACE(size);
+    GameWindow game(desktop(), folder_, {"--scale", "integer", "--window-size", size});
+    ASSERT_TRUE(game.opened()) << game.errors();
+    for (const bool atMenu : {false, true}) {
+      const Picture& shown = atMenu ? menu : title;
+      SCOPED_TRACE(atMenu ? "the menu" : "the title");
+      const auto seen = game.showing(shown);
+      ASSERT_TRUE(samePicture(seen, shown, folder_, "integer-" + size));
+      const WindowPicture& w = seen.window;
+      ASSERT_EQ(w.width, s.windowW);
+      ASSERT_EQ(w.height, s.windowH);
+      const Picture big =
+          atMenu ? enlarged(shown, s.menuX, s.menuY) : enlarged(shown, s.titleX, s.titleY);
+      const int x0 = (w.width - big.width) / 2, y0 = (w.height - big.height) / 2;
+      for (int y = 0; y < w.height; ++y)
+        for (int x = 0; x < w.width; ++x) {
+          const bool inside = x >= x0 && x < x0 + big.width && y >= y0 && y < y0 + big.height;
+          const auto c = inside ? big.at(x - x0, y - y0) : std::array<std::uint8_t, 3>{};
+          const std::uint32_t expected =
+              std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | std::uint32_t{c[2]};
+          ASSERT_EQ(w.at(x, y), expected) << "window pixel (" << x << ", " << y << ")";
+        }
+      if (!atMenu) game.type("\n");
+    }
+    EXPECT_EQ(game.close(), 0) << game.errors();
   }
-  EXPECT_EQ(game.close(), 0) << game.errors();
 }
 
 struct ScreenshotFolder {
