@@ -156,7 +156,8 @@ std::unique_ptr<Backend> makeBackend(const RunOptions& options, const Preference
 #ifdef GRENDARA_HAVE_WINDOW
   return makeWindowBackend(
       WindowOptions{preferences.fullscreen, preferences.mute, preferences.soundfont,
-                    preferences.volume, preferences.pauseUnfocused},
+                    preferences.volume, preferences.pauseUnfocused, preferences.integerScale,
+                    preferences.windowWidth, preferences.windowHeight},
       &why);
 #else
   (void)preferences;

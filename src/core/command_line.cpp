@@ -36,6 +36,8 @@ std::string usageText() {
          "  --soundfont FILE   play the music with this General-MIDI soundfont\n"
          "  --volume PERCENT   music volume, 0 to 100\n" +
          switches +
+         "  --scale HOW        integer: whole screen pixels per game pixel; fit: fill 4:3\n"
+         "  --window-size WxH  the window's size when it opens (default 1280x960)\n"
          "  --record FILE      write the keys played as a key script that --keys replays\n"
          "  --help             show this help\n"
          "  --version          show the version\n"
@@ -111,6 +113,22 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (!n || *n != std::floor(*n) || *n < 0 || *n > 1e15)
         return CommandLineError{"--trace-limit needs a whole number of turns, not '" + *v + "'"};
       options.traceLimit = static_cast<long>(*n);
+    } else if (arg == "--scale") {
+      auto v = value();
+      if (!v) return missing();
+      options.integerScale = integerScaleNamed(*v);
+      if (!options.integerScale)
+        return CommandLineError{"--scale needs fit or integer, not '" + *v + "'"};
+    } else if (arg == "--window-size") {
+      auto v = value();
+      if (!v) return missing();
+      const auto size = windowSizeIn(*v);
+      if (!size)
+        return CommandLineError{
+            "--window-size needs WIDTHxHEIGHT, from " + std::to_string(kSmallestWindowWidth) + "x" +
+            std::to_string(kSmallestWindowHeight) + " to " + std::to_string(kLargestWindowSide) +
+            "x" + std::to_string(kLargestWindowSide) + ", not '" + *v + "'"};
+      options.windowSize = *size;
     } else if (arg == "--speed" || arg == "--volume") {
       auto v = value();
       if (!v) return missing();
@@ -137,6 +155,11 @@ Preferences withCommandLine(Preferences preferences, const RunOptions& options) 
   if (options.speed) preferences.speed = *options.speed;
   if (options.volume) preferences.volume = *options.volume;
   if (options.soundfont) preferences.soundfont = *options.soundfont;
+  if (options.integerScale) preferences.integerScale = *options.integerScale;
+  if (options.windowSize) {
+    preferences.windowWidth = options.windowSize->width;
+    preferences.windowHeight = options.windowSize->height;
+  }
   return preferences;
 }
 

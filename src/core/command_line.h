@@ -27,6 +27,8 @@ struct RunOptions {
   std::optional<int> speed;              // percent; 100 when neither this nor the script says
   std::optional<std::string> soundfont;  // else the default General-MIDI soundfont
   std::optional<int> volume;             // music volume, 0 to 100
+  std::optional<bool> integerScale;      // whole screen pixels per game pixel, else fit
+  std::optional<WindowSize> windowSize;  // the window's first size
   std::optional<std::string> record;     // the keys played, written as a key script
   // The settings file's yes/no keys the command line names, by key, each
   // with the last value it gives.

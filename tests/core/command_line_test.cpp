@@ -38,6 +38,15 @@ TEST(CommandLine, ABadOptionOrValueSaysWhichInOneLine) {
       {{"--headless=1"}, "--headless takes no value"},
       {{"--bogus=3"}, "unknown option '--bogus'"},
       {{"--no-mute"}, "unknown option '--no-mute'"},
+      {{"--scale", "sharp"}, "--scale needs fit or integer, not 'sharp'"},
+      {{"--scale"}, "--scale needs a value"},
+      {{"--window-size", "800"},
+       "--window-size needs WIDTHxHEIGHT, from 320x240 to 16384x16384, not '800'"},
+      {{"--window-size", "300x200"},
+       "--window-size needs WIDTHxHEIGHT, from 320x240 to 16384x16384, not '300x200'"},
+      {{"--window-size", "800x600x2"},
+       "--window-size needs WIDTHxHEIGHT, from 320x240 to 16384x16384, not '800x600x2'"},
+      {{"--window-size"}, "--window-size needs a value"},
   };
   for (const Case& c : cases) {
     const CommandLine line = parseCommandLine(c.args);
@@ -50,11 +59,27 @@ TEST(CommandLine, ABadOptionOrValueSaysWhichInOneLine) {
 
 TEST(CommandLine, TheHelpListsEveryOptionOnALineOfItsOwn) {
   const std::string help = usageText();
-  for (const char* option :
-       {"--headless", "--keys FILE", "--clock SECONDS", "--dump-state FILE", "--screenshot FILE",
-        "--trace FILE", "--trace-limit N", "--speed PERCENT", "--fullscreen", "--mute",
-        "--soundfont FILE", "--volume PERCENT", "--no-flash", "--record FILE", "--help",
-        "--version", "--windowed", "--sound", "--flash"})
+  for (const char* option : {"--headless",
+                             "--keys FILE",
+                             "--clock SECONDS",
+                             "--dump-state FILE",
+                             "--screenshot FILE",
+                             "--trace FILE",
+                             "--trace-limit N",
+                             "--speed PERCENT",
+                             "--fullscreen",
+                             "--mute",
+                             "--soundfont FILE",
+                             "--volume PERCENT",
+                             "--no-flash",
+                             "--scale HOW",
+                             "--window-size WxH",
+                             "--record FILE",
+                             "--help",
+                             "--version",
+                             "--windowed",
+                             "--sound",
+                             "--flash"})
     EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
   // And an option for each value of each yes/no key of the settings file.
   for (const SettingSwitch& s : settingSwitches())
@@ -135,19 +160,27 @@ TEST(CommandLine, EachOptionGivenWinsOverTheSettingsFile) {
   file.mute = true;
   file.volume = 40;
   file.noFlash = true;
+  file.integerScale = false;
+  file.windowWidth = 1000;
+  file.windowHeight = 700;
   // Nothing given: the file's choices stand, the flags' yes included.
   const auto nothing = std::get<RunOptions>(parseCommandLine({}));
   EXPECT_EQ(withCommandLine(file, nothing), file);
 
-  const auto given =
-      std::get<RunOptions>(parseCommandLine({"--speed", "50", "--volume", "0", "--soundfont",
-                                             "gm.sf2", "--mute", "--fullscreen", "--no-flash"}));
+  const auto given = std::get<RunOptions>(parseCommandLine(
+      {"--speed", "50", "--volume", "0", "--soundfont", "gm.sf2", "--mute", "--fullscreen",
+       "--no-flash", "--scale", "integer", "--window-size", "1920x1080"}));
   Preferences expected;
   expected.fullscreen = expected.mute = expected.noFlash = true;
   expected.speed = 50;
   expected.volume = 0;
   expected.soundfont = "gm.sf2";
+  expected.integerScale = true;
+  expected.windowWidth = 1920;
+  expected.windowHeight = 1080;
   EXPECT_EQ(withCommandLine(Preferences{}, given), expected);
+  const auto fit = std::get<RunOptions>(parseCommandLine({"--scale", "fit"}));
+  EXPECT_FALSE(withCommandLine(Preferences{}, fit).integerScale);
   EXPECT_EQ(withCommandLine(file, given), expected);
 
   // Each yes/no key's other option says no over the file's yes, and the last

@@ -24,7 +24,7 @@ using Geometry = testing::XServer::Geometry;
 
 constexpr Geometry kFullScreen{0, 0, 1920, 1080};
 
-// The window as full screen shows the game: the 4:3 picture centred between
+// The window as full screen shows the game: the picture centred between
 // black bars, and sharp: every pixel of it one of the game picture's own
 // colours, none blended from two.
 ::testing::AssertionResult sharpBetweenBlackBars(const WindowPicture& window, const Picture& game) {
@@ -34,7 +34,7 @@ constexpr Geometry kFullScreen{0, 0, 1920, 1080};
       const auto c = game.at(x, y);
       colours.insert(std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2]);
     }
-  const auto area = testing::pictureArea(window.width, window.height);
+  const auto area = testing::pictureArea(window.width, window.height, game.width, game.height);
   for (int y = 0; y < window.height; ++y)
     for (int x = 0; x < window.width; ++x) {
       const std::uint32_t c = window.at(x, y);
@@ -70,7 +70,7 @@ TEST_F(WindowKeys, AltEnterFillsTheScreenWithTheSamePictureAndAgainGoesBackToThe
   EXPECT_TRUE(samePicture(fullTitle, title, folder_, "full-screen-title"));
   EXPECT_TRUE(sharpBetweenBlackBars(fullTitle.window, title));
 
-  // The menu's taller mode keeps the same 4:3 place on the screen.
+  // The menu's taller mode is shown by whole pixels too, centred.
   game.type("\n");
   const auto fullMenu = game.showing(menu);
   EXPECT_TRUE(samePicture(fullMenu, menu, folder_, "full-screen-menu"));
@@ -97,6 +97,60 @@ TEST_F(WindowKeys, AltEnterFillsTheScreenWithTheSamePictureAndAgainGoesBackToThe
   EXPECT_TRUE(samePicture(windowedPlay, replayed, folder_, "windowed-play"));
 }
 
+// Each pixel of `pic` `sx` pixels wide and `sy` tall.
+Picture enlarged(const Picture& pic, int sx, int sy) {
+  Picture big;
+  big.width = pic.width * sx;
+  big.height = pic.height * sy;
+  for (int y = 0; y < big.height; ++y)
+    for (int x = 0; x < big.width; ++x) {
+      const auto c = pic.at(x / sx, y / sy);
+      big.rgb.insert(big.rgb.end(), c.begin(), c.end());
+    }
+  return big;
+}
+
+// At scale = integer the window shows every game pixel as the same whole
+// block of screen pixels, the picture centred in black bars; in each mode.
+TEST_F(WindowKeys, AtIntegerScaleEachGamePixelIsTheSameWholeBlockCentred) {
+  const Picture title = headlessPicture(""), menu = headlessPicture("\n");
+  ASSERT_EQ(title.width, 640);
+  ASSERT_EQ(title.height, 200);
+  ASSERT_EQ(menu.height, 350);
+  struct Shown {
+    int windowW, windowH;
+    int titleX, titleY, menuX, menuY;  // the whole factors nearest 4:3 that fit
+  };
+  for (const Shown s : {Shown{1000, 700, 1, 2, 1, 1}, Shown{1280, 960, 2, 4, 2, 2}}) {
+    const std::string size = std::to_string(s.windowW) + "x" + std::to_string(s.windowH);
+    SCOPED_TRACE(size);
+    GameWindow game(desktop(), folder_, {"--scale", "integer", "--window-size", size});
+    ASSERT_TRUE(game.opened()) << game.errors();
+    for (const bool atMenu : {false, true}) {
+      const Picture& shown = atMenu ? menu : title;
+      SCOPED_TRACE(atMenu ? "the menu" : "the title");
+      const auto seen = game.showing(shown);
+      ASSERT_TRUE(samePicture(seen, shown, folder_, "integer-" + size));
+      const WindowPicture& w = seen.window;
+      ASSERT_EQ(w.width, s.windowW);
+      ASSERT_EQ(w.height, s.windowH);
+      const Picture big =
+          atMenu ? enlarged(shown, s.menuX, s.menuY) : enlarged(shown, s.titleX, s.titleY);
+      const int x0 = (w.width - big.width) / 2, y0 = (w.height - big.height) / 2;
+      for (int y = 0; y < w.height; ++y)
+        for (int x = 0; x < w.width; ++x) {
+          const bool inside = x >= x0 && x < x0 + big.width && y >= y0 && y < y0 + big.height;
+          const auto c = inside ? big.at(x - x0, y - y0) : std::array<std::uint8_t, 3>{};
+          const std::uint32_t expected =
+              std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | std::uint32_t{c[2]};
+          ASSERT_EQ(w.at(x, y), expected) << "window pixel (" << x << ", " << y << ")";
+        }
+      if (!atMenu) game.type("\n");
+    }
+    EXPECT_EQ(game.close(), 0) << game.errors();
+  }
+}
+
 struct ScreenshotFolder {
   const char* what;
   // Where the pictures folder is, and where HOME is, under the test's folder;
@@ -113,7 +167,7 @@ void PrintTo(const ScreenshotFolder& c, std::ostream* os) {
 class WindowScreenshot : public WindowPlayerTest,
                          public ::testing::WithParamInterface<ScreenshotFolder> {};
 
-TEST_P(WindowScreenshot, F12WritesThePictureAsAPngAndTheTitleSaysWhere) {
+TEST_P(WindowScreenshot, F12WritesThePictureByWholePixelsAsAPngAndTheTitleSaysWhere) {
   const ScreenshotFolder& c = GetParam();
   for (const char* dir : {c.expected, c.home}) std::filesystem::create_directories(folder_ / dir);
   const std::string pictures = *c.pictures ? (folder_ / c.pictures).string() : "";
@@ -133,9 +187,12 @@ TEST_P(WindowScreenshot, F12WritesThePictureAsAPngAndTheTitleSaysWhere) {
   EXPECT_TRUE(
       std::regex_match(file.filename().string(), std::regex(R"(grendara-\d{8}-\d{6}\.png)")))
       << file;
+  // As the player sees it: 1280 x 1000, each of the title's 640 x 200 pixels 2 x 5.
   testing::Seen saved;
   saved.picture = testing::readPicture(file);
-  EXPECT_TRUE(samePicture(saved, title, folder_, "screenshot"));
+  EXPECT_EQ(saved.picture.width, 1280);
+  EXPECT_EQ(saved.picture.height, 1000);
+  EXPECT_TRUE(samePicture(saved, enlarged(title, 2, 5), folder_, "screenshot"));
   // The title tells of it for a while, then is the game's name again; the
   // game itself went on waiting at its prompt.
   EXPECT_EQ(game.waitForTitle(15, [](const std::string& t) { return t == "Grendara"; }),

@@ -1,6 +1,6 @@
 // The screens before play in a real window, typed into from outside as a
 // player types: Enter at the title, the preview from the menu, then play;
-// the window and its 4:3 picture keep their shape through every mode.
+// the window and its 4:3 picture (scale = fit) keep their shape through every mode.
 #include <gtest/gtest.h>
 
 #ifdef GRENDARA_HAVE_WINDOW
@@ -22,7 +22,8 @@ TEST(WindowFrontDoor, EnterThreeEnterAndOneEnterLeadThroughThePreviewToPlay) {
   ASSERT_TRUE(x.running()) << "Xvfb did not start";
 
   testing::Run run = testing::prepareRun("");
-  std::vector<std::string> args{GRENDARA_BINARY};
+  // Stretched to fill 4:3, every mode takes the same place.
+  std::vector<std::string> args{GRENDARA_BINARY, "--scale", "fit"};
   const auto outputs = testing::outputArguments(run);
   args.insert(args.end(), outputs.begin(), outputs.end());
   // The desktop's libraries keep some memory to the end; the game's own

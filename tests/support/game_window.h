@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/window/letterbox.h"
 #include "support/replay.h"
 #include "support/run_game.h"
 #include "support/x_server.h"
@@ -23,8 +24,9 @@
 
 namespace grendara::testing {
 
-// The part of a window that shows the picture: the largest rectangle of the
-// PC monitor's 4:3 shape, centred; the rest is black bars.
+// The part of a window that shows the game's `gameWidth` x `gameHeight`
+// picture, as the window is scaling it (by whole pixels unless asked to fit
+// 4:3); the rest is black bars.
 struct PictureArea {
   double x = 0, y = 0, width = 0, height = 0;
   bool holds(int px, int py) const {
@@ -32,7 +34,12 @@ struct PictureArea {
            py < std::ceil(y + height);
   }
 };
-inline PictureArea pictureArea(int windowWidth, int windowHeight) {
+inline PictureArea pictureArea(int windowWidth, int windowHeight, int gameWidth, int gameHeight,
+                               Scaling scaling = Scaling::integer) {
+  if (scaling == Scaling::integer) {
+    const Rect r = integerLayout(windowWidth, windowHeight, gameWidth, gameHeight).picture;
+    return {double(r.x), double(r.y), double(r.w), double(r.h)};
+  }
   const double w = std::min<double>(windowWidth, windowHeight * 4.0 / 3.0);
   const double h = w * 3.0 / 4.0;
   return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
@@ -43,7 +50,7 @@ inline PictureArea pictureArea(int windowWidth, int windowHeight) {
 inline Picture unscale(const WindowPicture& window, int width, int height) {
   Picture pic;
   if (window.rgb.empty() || width <= 0 || height <= 0) return pic;
-  const PictureArea area = pictureArea(window.width, window.height);
+  const PictureArea area = pictureArea(window.width, window.height, width, height);
   pic.width = width;
   pic.height = height;
   pic.rgb.resize(static_cast<std::size_t>(width) * height * 3);

@@ -14,12 +14,13 @@ struct Picture {
   int width, height;
   Rect changed;  // the part that differs from the picture shown last
   bool whole;    // nothing of the last picture can be relied on
+  Scaling scaling;
 };
 
 class Canvas {
  public:
   virtual ~Canvas() = default;
-  // Shows the picture in the 4:3 rectangle of the window, black around it;
+  // Shows the picture in its rectangle of the window, black around it;
   // false when it could not.
   virtual bool show(const Picture& picture) = 0;
   // The window's pixels or the renderer's textures were lost.

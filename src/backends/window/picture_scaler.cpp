@@ -51,6 +51,30 @@ Rect changedBox(const std::vector<std::uint8_t>& before, const std::vector<std::
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
+std::vector<std::uint8_t> wholePixelRgba(const std::vector<std::uint8_t>& rgb, int width,
+                                         int height, int sx, int sy) {
+  if (width <= 0 || height <= 0 || sx <= 0 || sy <= 0 ||
+      rgb.size() < static_cast<std::size_t>(width) * height * 3)
+    return {};
+  const std::size_t outRow = static_cast<std::size_t>(width) * sx * 4;
+  std::vector<std::uint8_t> out(outRow * height * sy);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* first = out.data() + outRow * y * sy;
+    std::uint8_t* o = first;
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+      for (int i = 0; i < sx; ++i) {
+        *o++ = p[0];
+        *o++ = p[1];
+        *o++ = p[2];
+        *o++ = 255;
+      }
+    }
+    for (int i = 1; i < sy; ++i) std::memcpy(first + outRow * i, first, outRow);
+  }
+  return out;
+}
+
 PictureScaler::PictureScaler(int width, int height, Rect target)
     : width_(width),
       height_(height),

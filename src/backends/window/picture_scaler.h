@@ -24,6 +24,11 @@ struct PixelPacking {
 Rect changedBox(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
                 int width, int height);
 
+// The RGB picture with each pixel `sx` pixels wide and `sy` tall, as opaque
+// RGBA (the screenshot as the player sees it).
+std::vector<std::uint8_t> wholePixelRgba(const std::vector<std::uint8_t>& rgb, int width,
+                                         int height, int sx, int sy);
+
 class PictureScaler {
  public:
   // A picture of `width` x `height` pixels shown in `target` of the output.

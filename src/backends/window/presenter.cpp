@@ -17,7 +17,6 @@
 namespace grendara {
 namespace {
 
-constexpr int kPreferredWidth = 1280, kPreferredHeight = 960;
 constexpr int kMaxFrameRate = 60;
 
 // True when the renderer's OpenGL is done on the CPU (llvmpipe and the like):
@@ -70,10 +69,10 @@ std::unique_ptr<Canvas> makeCanvas(SDL_Window* window) {
   return renderer ? std::make_unique<RendererCanvas>(renderer) : nullptr;
 }
 
-Size firstWindowSize() {
+Size firstWindowSize(Size wanted) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {kPreferredWidth, kPreferredHeight};
-  return initialWindowSize(usable.w, usable.h);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
+  return initialWindowSize(usable.w, usable.h, wanted);
 }
 
 }  // namespace
@@ -89,8 +88,9 @@ Presenter::~Presenter() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool Presenter::open(bool fullscreen, std::string* error) {
-  const Size size = firstWindowSize();
+bool Presenter::open(bool fullscreen, Size windowSize, Scaling scaling, std::string* error) {
+  const Size size = firstWindowSize(windowSize);
+  scaling_ = scaling;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Grendara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
@@ -125,7 +125,7 @@ void Presenter::present(const Framebuffer& screen) {
       return;
     }
   }
-  if (!canvas_->show({rgb, width, height, changed, whole})) return;
+  if (!canvas_->show({rgb, width, height, changed, whole, scaling_})) return;
   shown_.swap(next_);  // the old picture's memory takes the next one
   shownVersion_ = screen.version();
   shownWidth_ = width;

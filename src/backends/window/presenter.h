@@ -1,5 +1,6 @@
 // The window and the picture in it: chooses how to draw (graphics card or
-// CPU), shows the picture at the PC monitor's 4:3 shape, and presents only
+// CPU), shows the picture at the PC monitor's 4:3 shape or by whole pixels
+// nearest it, and presents only
 // when something really changed.
 #pragma once
 
@@ -22,8 +23,9 @@ class Presenter {
   Presenter& operator=(const Presenter&) = delete;
   ~Presenter();
 
-  // Opens the window; false with `error` set when it cannot be made.
-  bool open(bool fullscreen, std::string* error);
+  // Opens the window at about `windowSize` (smaller when the desktop is),
+  // the picture scaled as `scaling` says; false with `error` set when it cannot be made.
+  bool open(bool fullscreen, Size windowSize, Scaling scaling, std::string* error);
 
   // True when the framebuffer moved on from the picture shown, or the window
   // lost what it showed.
@@ -60,6 +62,7 @@ class Presenter {
   bool damaged_ = true;
   bool fullscreen_ = false;
   bool pauseNotice_ = false;
+  Scaling scaling_ = Scaling::fit;
 };
 
 }  // namespace grendara

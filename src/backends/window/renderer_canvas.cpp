@@ -42,7 +42,8 @@ bool RendererCanvas::show(const Picture& picture) {
 
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const Rect r = letterbox(outputWidth, outputHeight);
+  const Rect r =
+      pictureRect(picture.scaling, outputWidth, outputHeight, picture.width, picture.height);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   // Only the bars beside the picture are painted black: the picture covers the rest.
   const SDL_Rect bars[] = {{0, 0, r.x, outputHeight},

@@ -28,7 +28,8 @@ bool SurfaceCanvas::show(const Picture& picture) {
   // Fetched every time: a resized window has a new surface.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface || !writable(surface)) return false;
-  const Rect target = letterbox(surface->w, surface->h);
+  const Rect target =
+      pictureRect(picture.scaling, surface->w, surface->h, picture.width, picture.height);
   bool whole = picture.whole;
   if (!scaler_ || !scaler_->sameAs(picture.width, picture.height, target)) {
     scaler_.emplace(picture.width, picture.height, target);

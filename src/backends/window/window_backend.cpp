@@ -18,6 +18,8 @@
 
 #include "backends/window/beeper.h"
 #include "backends/window/fluidsynth_music.h"
+#include "backends/window/letterbox.h"
+#include "backends/window/picture_scaler.h"
 #include "backends/window/presenter.h"
 #include "backends/window/quiet_sound_libraries.h"
 #include "backends/window/screenshot_path.h"
@@ -76,7 +78,9 @@ struct SdlVideo {
 class WindowBackend final : public Backend {
  public:
   bool open(const WindowOptions& options, std::string* error) {
-    if (!presenter_.open(options.fullscreen, error)) return false;
+    if (!presenter_.open(options.fullscreen, {options.windowWidth, options.windowHeight},
+                         options.integerScale ? Scaling::integer : Scaling::fit, error))
+      return false;
     outliveTheDisplay(presenter_.window());
     frames_.setInterval(1000000 / presenter_.frameRate());
     SDL_StartTextInput();
@@ -365,8 +369,12 @@ class WindowBackend final : public Backend {
       struct stat info {};
       return lstat(p.c_str(), &info) == 0;
     });
+    // As the player sees it: whole pixels, in about the screen's proportions.
+    const IntegerLayout scale = screenshotScale(screen.width(), screen.height());
+    const std::vector<std::uint8_t> rgba =
+        wholePixelRgba(screen.toRgb(), screen.width(), screen.height(), scale.sx, scale.sy);
     std::string error;
-    if (writePng(screen, path, &error)) {
+    if (writeRgbaPng(scale.picture.w, scale.picture.h, rgba, path, &error)) {
       presenter_.setTitle(std::string(kTitle) + " - screenshot saved to " + path);
     } else {
       presenter_.setTitle(std::string(kTitle) + " - screenshot failed: " +

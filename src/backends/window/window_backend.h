@@ -12,10 +12,12 @@ namespace grendara {
 
 struct WindowOptions {
   bool fullscreen = false;
-  bool mute = false;                     // no music and no beep
-  std::optional<std::string> soundfont;  // else the default General-MIDI soundfont
-  int volume = 100;                      // music volume, 0 to 100
-  bool pauseUnfocused = true;            // pause when the window loses the focus
+  bool mute = false;                           // no music and no beep
+  std::optional<std::string> soundfont;        // else the default General-MIDI soundfont
+  int volume = 100;                            // music volume, 0 to 100
+  bool pauseUnfocused = true;                  // pause when the window loses the focus
+  bool integerScale = true;                    // whole screen pixels per game pixel, else 4:3 fill
+  int windowWidth = 1280, windowHeight = 960;  // the window's first size
 };
 
 // Opens the window; nullptr with `error` set when there is no display.

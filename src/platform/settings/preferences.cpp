@@ -27,4 +27,19 @@ std::optional<int> wholeNumberIn(std::string_view text, int lowest, int highest)
   return static_cast<int>(v);
 }
 
+std::optional<WindowSize> windowSizeIn(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto w = wholeNumberIn(text.substr(0, x), kSmallestWindowWidth, kLargestWindowSide);
+  const auto h = wholeNumberIn(text.substr(x + 1), kSmallestWindowHeight, kLargestWindowSide);
+  if (!w || !h) return std::nullopt;
+  return WindowSize{*w, *h};
+}
+
+std::optional<bool> integerScaleNamed(std::string_view text) {
+  if (text == "integer") return true;
+  if (text == "fit") return false;
+  return std::nullopt;
+}
+
 }  // namespace grendara

@@ -18,6 +18,10 @@ struct Preferences {
   int volume = 100;                      // music volume, 0 to 100
   bool noFlash = false;                  // flashes become a frame around the view
   bool pauseUnfocused = true;            // the window pauses when it loses the focus
+  // Each game pixel a whole number of screen pixels across and down, else the
+  // picture stretched to fill the 4:3 rectangle.
+  bool integerScale = true;
+  int windowWidth = 1280, windowHeight = 960;  // the window's first size
 
   bool operator==(const Preferences&) const = default;
 };
@@ -39,5 +43,16 @@ std::string defaultSoundfont(const std::string& preferred = kDefaultSoundfont,
 // A whole number from `lowest` to `highest` (the command line's and the
 // settings file's percentages); nullopt for anything else.
 std::optional<int> wholeNumberIn(std::string_view text, int lowest, int highest);
+
+// The window's size as WIDTHxHEIGHT, each from the smallest window to kLargestWindowSide.
+inline constexpr int kSmallestWindowWidth = 320, kSmallestWindowHeight = 240;
+inline constexpr int kLargestWindowSide = 16384;
+struct WindowSize {
+  int width = 0, height = 0;
+};
+std::optional<WindowSize> windowSizeIn(std::string_view text);
+
+// "integer" is true, "fit" false; nullopt for anything else.
+std::optional<bool> integerScaleNamed(std::string_view text);
 
 }  // namespace grendara

@@ -110,6 +110,44 @@ const SettingKey kSettingKeys[] = {
      [](const SettingsFile& s) { return yesNo(s.preferences.pauseUnfocused); }, "--pause-unfocused",
      "pause when the window loses the keyboard's focus", "--no-pause-unfocused",
      "play on when the window loses the keyboard's focus"},
+    {"scale",
+     "How the picture fills the window: integer (the default) shows each game pixel\n"
+     "as a whole number of screen pixels across and down, the largest such picture\n"
+     "nearest the monitor's 4:3 that fits, with black bars around it; fit stretches\n"
+     "it to the largest 4:3 rectangle, rows of uneven height. The command line's\n"
+     "--scale wins.",
+     [](SettingsFile& s, std::string_view v) -> std::string {
+       const auto integer = integerScaleNamed(v);
+       if (!integer) return "the value must be fit or integer, not " + quotedSetting(v);
+       s.preferences.integerScale = *integer;
+       return {};
+     },
+     [](SettingsFile& s) { s.preferences.integerScale = Preferences{}.integerScale; },
+     [](const SettingsFile& s) {
+       return std::string(s.preferences.integerScale ? "integer" : "fit");
+     }},
+    {"window-size",
+     "The window's size when it opens, as WIDTHxHEIGHT (default 1280x960), smaller\n"
+     "at 4:3 when the desktop is smaller. The command line's --window-size wins.",
+     [](SettingsFile& s, std::string_view v) -> std::string {
+       const auto size = windowSizeIn(v);
+       if (!size)
+         return "the value must be WIDTHxHEIGHT, from " + std::to_string(kSmallestWindowWidth) +
+                "x" + std::to_string(kSmallestWindowHeight) + " to " +
+                std::to_string(kLargestWindowSide) + "x" + std::to_string(kLargestWindowSide) +
+                ", not " + quotedSetting(v);
+       s.preferences.windowWidth = size->width;
+       s.preferences.windowHeight = size->height;
+       return {};
+     },
+     [](SettingsFile& s) {
+       s.preferences.windowWidth = Preferences{}.windowWidth;
+       s.preferences.windowHeight = Preferences{}.windowHeight;
+     },
+     [](const SettingsFile& s) {
+       return std::to_string(s.preferences.windowWidth) + "x" +
+              std::to_string(s.preferences.windowHeight);
+     }},
 };
 
 }  // namespace

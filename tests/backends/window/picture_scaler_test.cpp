@@ -56,6 +56,39 @@ TEST(PictureScaler, ShrunkPicturePixelsBetweenCentresShowNowhere) {
   EXPECT_EQ(half.outputOf({0, 0, 1, 1}).w, 0);
 }
 
+TEST(PictureScaler, AtTheIntegerLayoutEachGamePixelIsTheSameWholeBlockOfScreenPixels) {
+  struct Case {
+    int windowW, windowH, pictureW, pictureH;
+  };
+  const Case cases[] = {{1280, 960, 640, 200},  {1280, 960, 640, 350},  {1280, 960, 320, 200},
+                        {1920, 1080, 640, 200}, {1920, 1080, 640, 350}, {1920, 1080, 320, 200},
+                        {1000, 700, 640, 200},  {1000, 700, 640, 350},  {1000, 700, 320, 200}};
+  for (const Case& c : cases) {
+    const IntegerLayout l = integerLayout(c.windowW, c.windowH, c.pictureW, c.pictureH);
+    const PictureScaler scaler(c.pictureW, c.pictureH, l.picture);
+    for (int x = l.picture.x; x < l.picture.x + l.picture.w; ++x)
+      ASSERT_EQ(scaler.sourceColumn(x), (x - l.picture.x) / l.sx) << c.windowW << "x" << c.windowH;
+    for (int y = l.picture.y; y < l.picture.y + l.picture.h; ++y)
+      ASSERT_EQ(scaler.sourceRow(y), (y - l.picture.y) / l.sy) << c.windowW << "x" << c.windowH;
+  }
+}
+
+TEST(WholePixelRgba, RepeatsEachPixelAcrossAndDownOpaque) {
+  const auto rgb = numbered(3, 2);
+  const auto rgba = wholePixelRgba(rgb, 3, 2, 2, 3);
+  ASSERT_EQ(rgba.size(), 6u * 6u * 4u);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const std::uint8_t* out = rgba.data() + (y * 6 + x) * 4;
+      const std::uint8_t* in = rgb.data() + ((y / 3) * 3 + x / 2) * 3;
+      ASSERT_EQ(out[0], in[0]) << x << "," << y;
+      ASSERT_EQ(out[1], in[1]);
+      ASSERT_EQ(out[2], in[2]);
+      ASSERT_EQ(out[3], 255);
+    }
+  }
+}
+
 TEST(PictureScaler, DrawingAChangedPartMatchesDrawingTheWholePicture) {
   // An odd picture into an odd target, away from the output's corner.
   const int width = 7, height = 5, outW = 25, outH = 16;

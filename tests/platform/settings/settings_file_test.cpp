@@ -57,6 +57,22 @@ TEST(SettingsFile, EachKeyTakesItsValuesAndABadValueLeavesTheDefault) {
       {"volume = -1", 1, defaults},
       {"mute = yes", 0, [](SettingsFile& s) { s.preferences.mute = true; }},
       {"no-flash = yes", 0, [](SettingsFile& s) { s.preferences.noFlash = true; }},
+      {"scale = fit", 0, [](SettingsFile& s) { s.preferences.integerScale = false; }},
+      {"scale = integer", 0, defaults},
+      {"scale = Integer", 1, defaults},
+      {"window-size = 1000x700", 0,
+       [](SettingsFile& s) {
+         s.preferences.windowWidth = 1000;
+         s.preferences.windowHeight = 700;
+       }},
+      {"window-size = 320x240", 0,
+       [](SettingsFile& s) {
+         s.preferences.windowWidth = 320;
+         s.preferences.windowHeight = 240;
+       }},
+      {"window-size = 319x240", 1, defaults},
+      {"window-size = 1000 x 700", 1, defaults},
+      {"window-size = 1000x", 1, defaults},
       {"soundfont = /usr/share/sounds/sf2/OPL-3_FM_128M.sf2", 0,
        [](SettingsFile& s) {
          s.preferences.soundfont = "/usr/share/sounds/sf2/OPL-3_FM_128M.sf2";
