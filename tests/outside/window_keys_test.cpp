@@ -15,6 +15,7 @@
 namespace grendara {
 namespace {
 
+using testing::enlarged;
 using testing::GameWindow;
 using testing::Picture;
 using testing::samePicture;
@@ -95,19 +96,6 @@ TEST_F(WindowKeys, AltEnterFillsTheScreenWithTheSamePictureAndAgainGoesBackToThe
   const auto replayed = testing::readPicture(replay().shot());
   EXPECT_TRUE(samePicture(fullPlay, replayed, folder_, "full-screen-play"));
   EXPECT_TRUE(samePicture(windowedPlay, replayed, folder_, "windowed-play"));
-}
-
-// Each pixel of `pic` `sx` pixels wide and `sy` tall.
-Picture enlarged(const Picture& pic, int sx, int sy) {
-  Picture big;
-  big.width = pic.width * sx;
-  big.height = pic.height * sy;
-  for (int y = 0; y < big.height; ++y)
-    for (int x = 0; x < big.width; ++x) {
-      const auto c = pic.at(x / sx, y / sy);
-      big.rgb.insert(big.rgb.end(), c.begin(), c.end());
-    }
-  return big;
 }
 
 // At scale = integer the window shows every game pixel as the same whole

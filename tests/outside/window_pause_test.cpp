@@ -106,13 +106,14 @@ TEST_F(WindowPause, ThePauseKeyTwiceShowsTheNoticeOnlyInTheWindow) {
   };
   ASSERT_TRUE(game.waitForWindow(10, showing)) << "no notice after the Pause key";
   game.type("\n");  // not taken while paused
-  // F12 while paused: the game's picture, without the notice.
+  // F12 while paused: the game's picture as the player sees it (the title at
+  // 2 x 5), without the notice.
   game.press({"F12"});
   const std::string told = "Grendara - screenshot saved to ";
   const std::string said =
       game.waitForTitle(10, [&](const std::string& t) { return t.rfind(told, 0) == 0; });
   ASSERT_EQ(said.rfind(told, 0), 0u) << "the title is '" << said << "'";
-  EXPECT_EQ(testing::readPicture(said.substr(told.size())), title);
+  EXPECT_EQ(testing::readPicture(said.substr(told.size())), testing::enlarged(title, 2, 5));
   EXPECT_TRUE(game.waitForWindow(5, showing)) << "the notice went away while paused";
 
   game.press({"Pause"});

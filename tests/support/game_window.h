@@ -24,6 +24,19 @@
 
 namespace grendara::testing {
 
+// Each pixel of `pic` `sx` pixels wide and `sy` tall.
+inline Picture enlarged(const Picture& pic, int sx, int sy) {
+  Picture big;
+  big.width = pic.width * sx;
+  big.height = pic.height * sy;
+  for (int y = 0; y < big.height; ++y)
+    for (int x = 0; x < big.width; ++x) {
+      const auto c = pic.at(x / sx, y / sy);
+      big.rgb.insert(big.rgb.end(), c.begin(), c.end());
+    }
+  return big;
+}
+
 // The part of a window that shows the game's `gameWidth` x `gameHeight`
 // picture, as the window is scaling it (by whole pixels unless asked to fit
 // 4:3); the rest is black bars.

@@ -68,11 +68,15 @@ export function pageSuite(folder) {
   return suite;
 }
 
-// The desktop game's headless run of `keys` in `folder` (its saves land there).
+// Where the desktop's headless runs in `folder` keep their saves.
+export const desktopSaves = (folder) => join(folder, "data", "grendara", "saves");
+
+// The desktop game's headless run of `keys` in `folder` (its saves land in desktopSaves(folder)).
 export function desktopRun(game, folder, name, keys, clock) {
   const script = join(folder, `${name}.keys`);
   execFileSync("sh", ["-c", 'printf %s "$1" > "$2"', "sh", keys, script]);
-  const env = { ...process.env, XDG_CONFIG_HOME: join(folder, "config"), HOME: folder };
+  const env = { ...process.env, XDG_CONFIG_HOME: join(folder, "config"),
+    XDG_DATA_HOME: join(folder, "data"), HOME: folder };
   delete env.GRENDARA_CIPHER_KEY;
   execFileSync(game, ["--headless", "--keys", script, "--clock", String(clock), "--screenshot",
     join(folder, `${name}.png`), "--dump-state", join(folder, `${name}.json`)], { cwd: folder, env });

@@ -8,7 +8,9 @@ import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 
-import { decodePng, desktopRun, pageSuite, storedFile, typeKeys } from "./harness.mjs";
+import {
+  decodePng, desktopRun, desktopSaves as savesOf, pageSuite, storedFile, typeKeys,
+} from "./harness.mjs";
 
 const root = new URL("../..", import.meta.url).pathname;
 const game = process.env.GRENDARA_GAME ?? join(root, "build/grendara");
@@ -117,9 +119,9 @@ test("a link's key script neither overwrites nor reads the player's saves", asyn
   await typeKeys(page, typed(playerKeys));
   const saved = await eventually(() => storedFile(page, "/saves/game.sav"));
   assert.ok(saved, "the player's save is not in the browser's storage");
-  const desktopSaves = desktopFolder();
-  desktopRun(game, desktopSaves, "player", playerKeys, clock);
-  const playerSave = readFileSync(join(desktopSaves, "game.sav"));
+  const desktopHome = desktopFolder();
+  desktopRun(game, desktopHome, "player", playerKeys, clock);
+  const playerSave = readFileSync(join(savesOf(desktopHome), "game.sav"));
   assert.ok(Buffer.from(saved).equals(playerSave), "the page's save differs from the desktop's");
 
   // A link saves another game under the same name: it plays and saves as on the desktop, but
@@ -148,11 +150,11 @@ test("a link's key script neither overwrites nor reads the player's saves", asyn
   const loadKeys = toPlay + loadFrom("game.sav");
   await openToPlay(page);
   await typeKeys(page, typed(loadKeys).replace(/\n$/, ""));
-  const desktopAtPrompt = desktopRun(game, desktopSaves, "loaded", loadKeys.replace(/\\n$/, ""),
+  const desktopAtPrompt = desktopRun(game, desktopHome, "loaded", loadKeys.replace(/\\n$/, ""),
     clock);
   samePicture(await settledPicture(page), desktopAtPrompt.png, "the player's load");
   await page.keyboard.press("Enter");
-  const desktopLoaded = desktopRun(game, desktopSaves, "load", loadKeys, clock);
+  const desktopLoaded = desktopRun(game, desktopHome, "load", loadKeys, clock);
   assert.equal(desktopLoaded.state.bearPoints, 1234);
   const status = (png) => {
     const { width, rgb } = decodePng(png);
