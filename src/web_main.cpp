@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -95,17 +93,6 @@ class TextWithPageTurns final : public std::streambuf {
   Cadence pageTurn_{kPageTurnInterval};
 };
 
-// The time of day an address's clock= asks for, in seconds: a number that --clock takes.
-std::optional<double> clockSeconds(const std::string& text) {
-  double seconds = 0;
-  const char* end = text.data() + text.size();
-  auto [at, error] = std::from_chars(text.data(), end, seconds);
-  if (text.empty() || error != std::errc() || at != end || !std::isfinite(seconds) || seconds < 0 ||
-      seconds >= kSecondsPerDay)
-    return std::nullopt;
-  return seconds;
-}
-
 // A run that cannot start or go on: its one line on standard error and in the page, and for a
 // key script in its result as well.
 int refuse(const std::string& message, bool scripted) {
@@ -164,7 +151,7 @@ int main() {
     start = std::get<ScriptStart>(checked);
     script.emplace(std::make_unique<std::istringstream>(*keys));
     if (auto clock = page::addressParameter("clock")) {
-      const auto seconds = clockSeconds(*clock);
+      const auto seconds = timeOfDayIn(*clock);
       if (!seconds)
         return refuse("clock= needs seconds since midnight, 0 to below " +
                           std::to_string(kSecondsPerDay) + ", not '" + *clock + "'",

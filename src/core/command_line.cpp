@@ -63,6 +63,12 @@ std::optional<bool> RunOptions::says(std::string_view key) const {
   return found->second;
 }
 
+std::optional<double> timeOfDayIn(const std::string& text) {
+  const auto seconds = number(text);
+  if (!seconds || *seconds < 0 || *seconds >= kSecondsPerDay) return std::nullopt;
+  return seconds;
+}
+
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   RunOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -101,8 +107,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--clock") {
       auto v = value();
       if (!v) return missing();
-      auto n = number(*v);
-      if (!n || *n < 0 || *n >= kSecondsPerDay)
+      auto n = timeOfDayIn(*v);
+      if (!n)
         return CommandLineError{"--clock needs seconds since midnight, 0 to below " +
                                 std::to_string(kSecondsPerDay) + ", not '" + *v + "'"};
       options.clock = *n;

@@ -48,6 +48,9 @@ using CommandLine = std::variant<RunOptions, ShowHelp, ShowVersion, CommandLineE
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 std::string usageText();
+// The time of day that --clock (and the page's clock=) takes: whole text, a
+// finite number of seconds from 0 to below midnight.
+std::optional<double> timeOfDayIn(const std::string& text);
 
 // `preferences` (the settings file's) with each one the command line gives in its place.
 Preferences withCommandLine(Preferences preferences, const RunOptions& options);
