@@ -96,7 +96,25 @@ foreach(file ${page_files})
     DEPENDS ${file} VERBATIM)
   list(APPEND copied ${GRENDARA_WEB_OUTPUT}/${name})
 endforeach()
-add_custom_command(OUTPUT ${GRENDARA_WEB_OUTPUT}/soundfont.sf2
-  COMMAND ${CMAKE_COMMAND} -E copy ${GRENDARA_SOUNDFONT} ${GRENDARA_WEB_OUTPUT}/soundfont.sf2
-  DEPENDS ${GRENDARA_SOUNDFONT} VERBATIM)
-add_custom_target(page ALL DEPENDS ${copied} ${GRENDARA_WEB_OUTPUT}/soundfont.sf2 grendara_page)
+# The page's soundfont holds only what the four tracks play, cut from the desktop's by
+# tools/soundfont_cut built for this machine (scripts/web-build builds it in build/ first).
+set(GRENDARA_SOUNDFONT_CUT "${CMAKE_SOURCE_DIR}/build/soundfont_cut" CACHE FILEPATH
+  "soundfont_cut built for the machine that builds the page")
+set(cut_soundfont ${CMAKE_BINARY_DIR}/soundfont.sf2)
+add_custom_command(OUTPUT ${cut_soundfont}
+  COMMAND ${GRENDARA_SOUNDFONT_CUT} ${GRENDARA_SOUNDFONT} ${cut_soundfont} ${TRACKS}
+  DEPENDS ${GRENDARA_SOUNDFONT_CUT} ${GRENDARA_SOUNDFONT} ${TRACKS}
+  COMMENT "Cutting the page's soundfont down to what the tracks play" VERBATIM)
+# Last, once all of the page is in its folder: the big files get their hashes into their names,
+# and every file is written compressed beside itself (brotli and gzip, Debian's packages).
+find_program(GRENDARA_BROTLI brotli REQUIRED)
+find_program(GRENDARA_GZIP gzip REQUIRED)
+set(page_ready ${CMAKE_BINARY_DIR}/page_ready.stamp)
+add_custom_command(OUTPUT ${page_ready}
+  COMMAND ${CMAKE_COMMAND} -DWEB=${GRENDARA_WEB_OUTPUT} -DSOUNDFONT=${cut_soundfont}
+    -DBROTLI=${GRENDARA_BROTLI} -DGZIP=${GRENDARA_GZIP} -P ${web}/page_finish.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${page_ready}
+  DEPENDS ${copied} ${cut_soundfont} grendara_page $<TARGET_FILE:grendara_page>
+    ${web}/page_finish.cmake
+  COMMENT "Naming the page's big files by their hashes and compressing every file" VERBATIM)
+add_custom_target(page ALL DEPENDS ${copied} ${page_ready} grendara_page)
