@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "soundfont_cut/cut.h"
@@ -276,14 +277,13 @@ TEST(SoundfontCut, OnlyWhatTheNotesReachIsKept) {
 // Renders a track offline through two soundfonts side by side, block by block, and counts the
 // sample values that differ and the largest difference.
 struct Difference {
+  bool loaded = true, inStep = true;  // both fonts loaded; both players ended together
   long frames = 0, differing = 0;
   float largest = 0;
 };
 
 Difference renderBoth(const std::string& first, const std::string& second,
                       const std::string& track) {
-  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-    fluid_set_log_function(level, nullptr, nullptr);
   fluid_settings_t* settings = new_fluid_settings();
   fluid_settings_setnum(settings, "synth.sample-rate", 44100);
   fluid_settings_setint(settings, "synth.cpu-cores", 1);
@@ -291,14 +291,14 @@ Difference renderBoth(const std::string& first, const std::string& second,
   fluid_settings_setstr(settings, "player.timing-source", "sample");
   fluid_synth_t* synths[2] = {new_fluid_synth(settings), new_fluid_synth(settings)};
   fluid_player_t* players[2] = {};
+  Difference d;
   const std::string* fonts[2] = {&first, &second};
   for (int i = 0; i < 2; ++i) {
-    EXPECT_NE(fluid_synth_sfload(synths[i], fonts[i]->c_str(), 1), FLUID_FAILED) << *fonts[i];
+    if (fluid_synth_sfload(synths[i], fonts[i]->c_str(), 1) == FLUID_FAILED) d.loaded = false;
     players[i] = new_fluid_player(synths[i]);
     fluid_player_add(players[i], track.c_str());
     fluid_player_play(players[i]);
   }
-  Difference d;
   constexpr int kBlock = 1024;
   std::vector<float> out[2] = {std::vector<float>(kBlock * 2), std::vector<float>(kBlock * 2)};
   // The track, then three seconds of its last notes dying away.
@@ -313,7 +313,8 @@ Difference renderBoth(const std::string& first, const std::string& second,
       }
     d.frames += kBlock;
     if (fluid_player_get_status(players[0]) != FLUID_PLAYER_PLAYING) tail -= kBlock;
-    EXPECT_EQ(fluid_player_get_status(players[0]), fluid_player_get_status(players[1]));
+    if (fluid_player_get_status(players[0]) != fluid_player_get_status(players[1]))
+      d.inStep = false;
   }
   for (int i = 0; i < 2; ++i) {
     delete_fluid_player(players[i]);
@@ -342,10 +343,21 @@ TEST_F(SoundfontCutRender, TheCutFontPlaysEveryTrackToTheSameSamples) {
   soundfont::writeFile(cutPath, soundfont::cut(full, use));
   EXPECT_LT(std::filesystem::file_size(cutPath),
             std::filesystem::file_size(GRENDARA_SOUNDFONT) / 3);
-  for (const std::string& track : tracks) {
-    const Difference d = renderBoth(GRENDARA_SOUNDFONT, cutPath, track);
-    EXPECT_GT(d.frames, 44100 * 10) << track;
-    EXPECT_EQ(d.differing, 0) << track << ": " << d.differing << " of " << d.frames * 2
+  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+    fluid_set_log_function(level, nullptr, nullptr);
+  // The four tracks render at once, each on a thread of its own.
+  std::vector<Difference> differences(tracks.size());
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < tracks.size(); ++t)
+    threads.emplace_back(
+        [&, t] { differences[t] = renderBoth(GRENDARA_SOUNDFONT, cutPath, tracks[t]); });
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t t = 0; t < tracks.size(); ++t) {
+    const Difference& d = differences[t];
+    EXPECT_TRUE(d.loaded) << tracks[t];
+    EXPECT_TRUE(d.inStep) << tracks[t];
+    EXPECT_GT(d.frames, 44100 * 10) << tracks[t];
+    EXPECT_EQ(d.differing, 0) << tracks[t] << ": " << d.differing << " of " << d.frames * 2
                               << " sample values differ, by up to " << d.largest;
   }
 }
