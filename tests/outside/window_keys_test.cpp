@@ -181,10 +181,10 @@ TEST_P(WindowScreenshot, F12WritesThePictureByWholePixelsAsAPngAndTheTitleSaysWh
   EXPECT_EQ(saved.picture.width, 1280);
   EXPECT_EQ(saved.picture.height, 1000);
   EXPECT_TRUE(samePicture(saved, enlarged(title, 2, 5), folder_, "screenshot"));
-  // The title tells of it for a while, then is the game's name again; the
-  // game itself went on waiting at its prompt.
-  EXPECT_EQ(game.waitForTitle(15, [](const std::string& t) { return t == "Grendara"; }),
-            "Grendara");
+  // The title tells of it for a while, then is what it was again (F1 not
+  // pressed yet); the game itself went on waiting at its prompt.
+  const std::string before = "Grendara - F1: keys";
+  EXPECT_EQ(game.waitForTitle(15, [&](const std::string& t) { return t == before; }), before);
   EXPECT_TRUE(samePicture(game.showing(title), title, folder_, "title-after"));
   EXPECT_EQ(game.close(), 0) << game.errors();
 }
