@@ -309,6 +309,39 @@ TEST(WindowSoundKeys, F8MutesAndF9AndF10StepTheVolumeWithoutTheGameSeeingThem) {
   EXPECT_EQ(testing::slurp(replayed.state()), testing::slurp(run.state()));
 }
 
+// Muted from the start nothing of the sound opens; F8 opens it then, and the
+// track the game started plays.
+TEST(WindowSoundKeys, MutedFromTheStartF8OpensTheMusicThen) {
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (testing::onPath(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::is_regular_file(defaultSoundfont())) GTEST_SKIP() << "no soundfont";
+  XServer x;
+  ASSERT_TRUE(x.running()) << "Xvfb did not start";
+  const GameRun run = testing::prepareRun(testing::kToPlay + "\\i");
+  const auto audio = run.dir / "audio.raw";
+  const pid_t game = testing::spawnProgram(
+      {GRENDARA_BINARY, "--keys", (run.dir / "keys.txt").string(), "--clock", "36000", "--mute"},
+      testing::childEnvironment(diskAudioOnly(run.dir, audio), x.display().c_str()), "/dev/null",
+      (run.dir / "stderr.txt").string());
+  ASSERT_NE(game, 0);
+  const std::string window = x.findWindow("Grendara", 20);
+  ASSERT_FALSE(window.empty()) << testing::slurp(run.dir / "stderr.txt");
+  x.pause(2);
+  EXPECT_FALSE(std::filesystem::exists(audio)) << "muted, a sound output opened";
+  x.focus(window);
+  x.press({"F8"});
+  auto size = [&] {
+    return std::filesystem::exists(audio) ? std::filesystem::file_size(audio) : 0;
+  };
+  for (int i = 0; i < 200 && size() < 8 * 44100; ++i) x.pause(0.05);
+  ASSERT_GE(size(), 8u * 44100) << "no music after F8";
+  const auto from = size();
+  x.pause(1);
+  EXPECT_GT(rms(audio, from, size()), 100) << "the track is silent";
+  x.type("xy\n\n");
+  EXPECT_EQ(testing::waitForExit(game, 20), 0) << testing::slurp(run.dir / "stderr.txt");
+}
+
 }  // namespace
 }  // namespace grendara
 
