@@ -4,6 +4,7 @@
 // page is hidden or out of focus, keys typed meanwhile never the game's.
 // Usage: node --test tests/web/ (GRENDARA_PAGE names the page's folder).
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -12,6 +13,7 @@ import { pageSuite } from "./harness.mjs";
 
 const root = new URL("../..", import.meta.url).pathname;
 const folder = process.env.GRENDARA_PAGE ?? join(root, "build/web");
+const game = process.env.GRENDARA_GAME ?? join(root, "build/grendara");
 const suite = pageSuite(folder);
 
 // The page at its title, started by its click.
@@ -40,7 +42,13 @@ test("F1 shows the keys over the still title until Escape, which the game never 
   await page.keyboard.press("F1");
   assert.ok(await shown(page, "keys"));
   assert.ok(await paused(page));
-  assert.match(await page.textContent("#keys"), /F9 F10 +volume down, up/);
+  // Each key the page lists is one the desktop's --help lists, in the same words.
+  const help = execFileSync(game, ["--help"], { encoding: "utf8" }).split("\n")
+    .map((line) => line.trim().replace(/ +/g, " "));
+  const keys = (await page.textContent("#keys")).split("\n")
+    .filter((line) => line && !line.startsWith("Keys of") && !line.includes(":"));
+  assert.ok(keys.length >= 14, keys.join("\n"));
+  for (const line of keys) assert.ok(help.includes(line.replace(/ +/g, " ")), line);
   await page.keyboard.press("Enter");  // not the game's while the keys show
   await sleep(1000);
   assert.equal(await picture(page), title, "the Enter typed under the keys reached the game");
