@@ -151,16 +151,17 @@ struct GameRun {
 
 // The backend the run asks for: headless, or the window with its sound.
 std::unique_ptr<Backend> makeBackend(const RunOptions& options, const Preferences& preferences,
-                                     std::string& why) {
+                                     const ConsoleFonts& fonts, std::string& why) {
   if (options.headless) return std::make_unique<HeadlessBackend>();
 #ifdef GRENDARA_HAVE_WINDOW
   return makeWindowBackend(
       WindowOptions{preferences.fullscreen, preferences.mute, preferences.soundfont,
                     preferences.volume, preferences.pauseUnfocused, preferences.integerScale,
-                    preferences.windowWidth, preferences.windowHeight},
+                    preferences.windowWidth, preferences.windowHeight, &fonts.font8},
       &why);
 #else
   (void)preferences;
+  (void)fonts;
   why = "this build has no window; run with --headless";
   return nullptr;
 #endif
@@ -175,7 +176,7 @@ std::optional<int> setUp(GameRun& run, Asked& asked, const RunStart& start) {
   if (!run.fonts) return failWith(std::cerr, fontError);
 
   std::string why;
-  run.backend = makeBackend(options, start.preferences, why);
+  run.backend = makeBackend(options, start.preferences, *run.fonts, why);
   if (!run.backend) return failWith(std::cerr, why);
 
   // Opened last before the game, so an earlier recording of that name stays

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/input/key_help.h"
 #include "platform/settings/setting_switches.h"
 #include "platform/time/speed.h"
 #include "platform/time/time_of_day.h"
@@ -17,6 +18,13 @@ std::string helpLine(const std::string& option, const std::string& help) {
   constexpr std::size_t kWidest = 19;
   return "  " + option + std::string(option.size() < kWidest ? kWidest - option.size() : 1, ' ') +
          help + "\n";
+}
+
+// The keys of a list, one a line, their words from the 22nd column on as the options' are.
+std::string keyLines(std::span<const KeyHelp> keys) {
+  std::string lines;
+  for (const KeyHelp& key : keys) lines += "  " + keyHelpLine(key, 19) + "\n";
+  return lines;
 }
 
 }  // namespace
@@ -34,15 +42,22 @@ std::string usageText() {
          "  --trace-limit N    write at most the first N turns to the trace\n"
          "  --speed PERCENT    scale the game's pace (default 100)\n"
          "  --soundfont FILE   play the music with this General-MIDI soundfont\n"
-         "  --volume PERCENT   music volume, 0 to 100\n" +
+         "  --volume PERCENT   music and beep volume, 0 to 100\n" +
          switches +
          "  --scale HOW        integer: whole screen pixels per game pixel; fit: fill 4:3\n"
          "  --window-size WxH  the window's size when it opens (default 1280x960)\n"
          "  --record FILE      write the keys played as a key script that --keys replays\n"
          "  --help             show this help\n"
          "  --version          show the version\n"
+         "Keys of play:\n" +
+         keyLines(playKeys()) + "Keys of the window (the game never sees them):\n" +
+         keyLines(windowKeys()) +
+         "The settings file is $XDG_CONFIG_HOME/grendara/settings, else\n"
+         "~/.config/grendara/settings.\n"
          "A game saved under a name without a folder goes to\n"
-         "$XDG_DATA_HOME/grendara/saves/, else ~/.local/share/grendara/saves/.\n";
+         "$XDG_DATA_HOME/grendara/saves/, else ~/.local/share/grendara/saves/.\n"
+         "F12 saves its screenshot as grendara-YYYYMMDD-HHMMSS.png in $XDG_PICTURES_DIR,\n"
+         "else ~/Pictures, else the working folder.\n";
 }
 
 namespace {

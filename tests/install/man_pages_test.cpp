@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/command_line.h"
+#include "platform/input/key_help.h"
 #include "platform/input/key_script.h"
 #include "platform/settings/setting_switches.h"
 #include "platform/settings/settings.h"
@@ -224,6 +225,38 @@ TEST_F(ManPageTest, TheReadmeAndTheGamesPageListTheEscapesTheReaderTakes) {
       listed.insert(escapeLetter((*m)[1]));
   }
   EXPECT_EQ(listed, reader) << "the escapes of the README's table";
+}
+
+// The first key of each of --help's and the overlay's keys ("4" of "4 6 8 2,
+// arrows") is the first key of a row of the README's table of keys, and the
+// other way round; and the game's page describes each under KEYS.
+TEST_F(ManPageTest, TheReadmeAndTheGamesPageListTheKeysTheHelpShows) {
+  auto firstKey = [](std::string_view keys) {
+    return std::string(keys.substr(0, keys.find_first_of(" ,")));
+  };
+  std::set<std::string> shown;
+  for (const auto list : {playKeys(), windowKeys()})
+    for (const KeyHelp& key : list) shown.insert(firstKey(key.keys));
+
+  const std::string readme = slurp(fs::path(GRENDARA_SOURCE_DIR) / "README.md");
+  const auto table = readme.find("| Key | Action |");
+  ASSERT_NE(table, std::string::npos);
+  std::set<std::string> listed;
+  std::istringstream rows(readme.substr(table));
+  std::string row;
+  std::getline(rows, row);
+  std::getline(rows, row);  // the rule under the heading
+  while (std::getline(rows, row) && row.rfind("| ", 0) == 0) {
+    std::string cell = row.substr(2, row.find(" |", 1) - 2);
+    std::erase(cell, '`');
+    listed.insert(firstKey(cell));
+  }
+  EXPECT_EQ(listed, shown) << "the keys of the README's table";
+
+  const std::set<std::string> page =
+      tags(section(rendered(kGamePage), "KEYS"),
+           "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz~<>");
+  for (const std::string& key : shown) EXPECT_TRUE(page.count(key)) << key << " is not under KEYS";
 }
 
 }  // namespace

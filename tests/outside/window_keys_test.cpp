@@ -99,7 +99,8 @@ TEST_F(WindowKeys, AltEnterFillsTheScreenWithTheSamePictureAndAgainGoesBackToThe
 }
 
 // At scale = integer the window shows every game pixel as the same whole
-// block of screen pixels, the picture centred in black bars; in each mode.
+// block of screen pixels, the picture centred in black bars; in each mode,
+// in windows of 1000 x 700 and 1280 x 960 and full screen at 1920 x 1080.
 TEST_F(WindowKeys, AtIntegerScaleEachGamePixelIsTheSameWholeBlockCentred) {
   const Picture title = headlessPicture(""), menu = headlessPicture("\n");
   ASSERT_EQ(title.width, 640);
@@ -108,11 +109,15 @@ TEST_F(WindowKeys, AtIntegerScaleEachGamePixelIsTheSameWholeBlockCentred) {
   struct Shown {
     int windowW, windowH;
     int titleX, titleY, menuX, menuY;  // the whole factors nearest 4:3 that fit
+    bool fullscreen = false;
   };
-  for (const Shown s : {Shown{1000, 700, 1, 2, 1, 1}, Shown{1280, 960, 2, 4, 2, 2}}) {
+  for (const Shown s : {Shown{1000, 700, 1, 2, 1, 1}, Shown{1280, 960, 2, 4, 2, 2},
+                        Shown{1920, 1080, 2, 5, 2, 3, true}}) {
     const std::string size = std::to_string(s.windowW) + "x" + std::to_string(s.windowH);
     SCOPED_TRACE(size);
-    GameWindow game(desktop(), folder_, {"--scale", "integer", "--window-size", size});
+    std::vector<std::string> args{"--scale", "integer", "--window-size", size};
+    if (s.fullscreen) args.push_back("--fullscreen");
+    GameWindow game(desktop(), folder_, args);
     ASSERT_TRUE(game.opened()) << game.errors();
     for (const bool atMenu : {false, true}) {
       const Picture& shown = atMenu ? menu : title;
@@ -181,10 +186,10 @@ TEST_P(WindowScreenshot, F12WritesThePictureByWholePixelsAsAPngAndTheTitleSaysWh
   EXPECT_EQ(saved.picture.width, 1280);
   EXPECT_EQ(saved.picture.height, 1000);
   EXPECT_TRUE(samePicture(saved, enlarged(title, 2, 5), folder_, "screenshot"));
-  // The title tells of it for a while, then is the game's name again; the
-  // game itself went on waiting at its prompt.
-  EXPECT_EQ(game.waitForTitle(15, [](const std::string& t) { return t == "Grendara"; }),
-            "Grendara");
+  // The title tells of it for a while, then is what it was again (F1 not
+  // pressed yet); the game itself went on waiting at its prompt.
+  const std::string before = "Grendara - F1: keys";
+  EXPECT_EQ(game.waitForTitle(15, [&](const std::string& t) { return t == before; }), before);
   EXPECT_TRUE(samePicture(game.showing(title), title, folder_, "title-after"));
   EXPECT_EQ(game.close(), 0) << game.errors();
 }

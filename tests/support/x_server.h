@@ -167,10 +167,11 @@ class XServer {
     return slurp(out);
   }
 
-  // The first window whose title is exactly `title`, waiting up to `seconds`.
+  // The first window whose title is `title`, alone or with a note after a
+  // dash (the game's tells of F1 until it is pressed), waiting up to `seconds`.
   std::string findWindow(const std::string& title, double seconds) const {
     for (auto end = clock::now() + toDuration(seconds); clock::now() < end; pause(0.1)) {
-      const std::string found = run("xdotool", {"search", "--name", "^" + title + "$"});
+      const std::string found = run("xdotool", {"search", "--name", "^" + title + "( - .*)?$"});
       if (!found.empty()) return found.substr(0, found.find('\n'));
     }
     return "";

@@ -173,6 +173,11 @@ class WebBackend final : public Backend {
       case KeyAction::Kind::toggleFullscreen:
         page::toggleFullscreen();
         return true;
+      // The keys' overlay and the sound keys are the page's own (page.js).
+      case KeyAction::Kind::showKeys:
+      case KeyAction::Kind::muteToggle:
+      case KeyAction::Kind::volumeDown:
+      case KeyAction::Kind::volumeUp:
       case KeyAction::Kind::screenshot:
       case KeyAction::Kind::none:
         break;

@@ -9,6 +9,7 @@ namespace {
 constexpr double kFrequency = 800;
 constexpr double kSeconds = 0.2;
 constexpr std::int16_t kAmplitude = 6000;  // a fifth of full scale is loud enough
+constexpr int kSampleRate = 44100;
 constexpr Uint64 kSettleMillis = 1000;
 // A tone still queued then is looked at again this much later.
 constexpr Uint64 kRecheckMillis = 100;
@@ -26,7 +27,7 @@ void Beeper::open() {
   tried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
-  want.freq = 44100;
+  want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 1024;
@@ -37,10 +38,19 @@ void Beeper::open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  tone_ = squareWave(want.freq, kFrequency, kSeconds, kAmplitude);
+  setVolume(volume_);
+}
+
+// Heard as the music is: the amplitude by the square of the volume's share.
+void Beeper::setVolume(int volume) {
+  volume_ = volume;
+  const double share = volume / 100.0;
+  tone_ = squareWave(kSampleRate, kFrequency, kSeconds,
+                     static_cast<std::int16_t>(kAmplitude * share * share));
 }
 
 void Beeper::beep() {
+  if (volume_ <= 0) return;
   if (!tried_) open();
   if (!device_) return;
   const auto bytes = static_cast<Uint32>(tone_.size() * sizeof(std::int16_t));

@@ -18,6 +18,8 @@ class Beeper {
   ~Beeper();
 
   void beep();
+  // The beep's volume from now on, 0 (none) to 100, as the music's is heard.
+  void setVolume(int volume);
   // Pauses the device once the tone has played, so an idle game does not keep
   // the sound system streaming silence.
   void settle();
@@ -31,6 +33,7 @@ class Beeper {
   SDL_AudioDeviceID device_ = 0;
   bool playing_ = false;
   Uint64 settleAt_ = 0;  // SDL ticks: when settle looks at the device next
+  int volume_ = 100;
   std::vector<std::int16_t> tone_;
 };
 

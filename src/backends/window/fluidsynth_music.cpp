@@ -56,8 +56,9 @@ bool hasSoundfontHeader(const std::string& path) {
 }
 
 struct Request {
-  enum Kind { load, start, stop, pause, resume } kind;
+  enum Kind { load, start, stop, pause, resume, level } kind;
   std::string path;
+  int volume = 0;  // for a level
 };
 
 }  // namespace
@@ -175,6 +176,10 @@ struct FluidSynthMusic::Impl {
       case Request::resume:
         held = false;
         if (playing) playOn();
+        break;
+      // The sound keys: the track plays on, louder or quieter.
+      case Request::level:
+        fluid_synth_set_gain(synth, static_cast<float>(gainForVolume(r.volume)));
         break;
     }
   }
@@ -307,6 +312,9 @@ void FluidSynthMusic::pause() {
 void FluidSynthMusic::resume() {
   impl_->post({Request::resume, {}});
 }
+void FluidSynthMusic::setVolume(int volume) {
+  impl_->post({Request::level, {}, volume});
+}
 
 void FluidSynthMusic::settle() {
   std::unique_lock lock(impl_->mutex);
@@ -339,6 +347,7 @@ void FluidSynthMusic::start() {}
 void FluidSynthMusic::stop() {}
 void FluidSynthMusic::pause() {}
 void FluidSynthMusic::resume() {}
+void FluidSynthMusic::setVolume(int) {}
 void FluidSynthMusic::settle() {}
 const std::string& FluidSynthMusic::driver() const {
   return impl_->driver;

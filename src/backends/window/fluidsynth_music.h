@@ -48,6 +48,8 @@ class FluidSynthMusic final : public MusicDevice {
   // The window's pause: the music stands still, then goes on where it stood.
   void pause();
   void resume();
+  // The music's volume from now on, 0 to 100, the track playing on.
+  void setVolume(int volume);
 
   // Waits until the soundfont is read and every request so far carried out.
   void settle();

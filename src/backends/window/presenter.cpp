@@ -11,6 +11,7 @@
 #include "backends/window/picture_scaler.h"
 #include "backends/window/renderer_canvas.h"
 #include "backends/window/surface_canvas.h"
+#include "backends/window/text_box.h"
 #include "backends/window/window_icon.h"
 #include "backends/window/x_errors.h"
 
@@ -114,7 +115,12 @@ void Presenter::present(const Framebuffer& screen) {
   std::vector<std::uint8_t>& rgb = next_;
   screen.toRgb(rgb);
   // Over the picture on its way out: the framebuffer never holds it.
-  if (pauseNotice_) drawPauseNotice(rgb, width, height);
+  // The keys' overlay stands where the pause's notice would.
+  if (pauseNotice_ && !(keysOverlay_ && font_)) drawPauseNotice(rgb, width, height);
+  if (font_ && keysOverlay_)
+    drawTextBox(rgb, width, height, keysOverlayLines(), *font_, BoxPlace::middle);
+  if (font_ && !soundNotice_.empty())
+    drawTextBox(rgb, width, height, {soundNotice_}, *font_, BoxPlace::top);
   Rect changed{0, 0, width, height};
   if (!whole) {
     changed = changedBox(shown_, rgb, width, height);

@@ -13,6 +13,7 @@
 
 #include "backends/window/canvas.h"
 #include "platform/console/framebuffer.h"
+#include "platform/console/psf_font.h"
 
 namespace grendara {
 
@@ -46,6 +47,20 @@ class Presenter {
     pauseNotice_ = shown;
   }
 
+  // The font the keys' overlay and the sound's notice are written in; without
+  // one they are not shown.
+  void setFont(const PsfFont* font) { font_ = font; }
+  // The keys' overlay over the picture, or no more of it.
+  void showKeysOverlay(bool shown) {
+    if (shown != keysOverlay_) damaged_ = true;
+    keysOverlay_ = shown;
+  }
+  // The sound's level ("Volume 70%") at the top of the picture; empty for none.
+  void showSoundNotice(const std::string& notice) {
+    if (notice != soundNotice_) damaged_ = true;
+    soundNotice_ = notice;
+  }
+
   void toggleFullscreen();
   void setTitle(const std::string& title);
   // The display's refresh rate, at most 60.
@@ -62,6 +77,9 @@ class Presenter {
   bool damaged_ = true;
   bool fullscreen_ = false;
   bool pauseNotice_ = false;
+  bool keysOverlay_ = false;
+  std::string soundNotice_;
+  const PsfFont* font_ = nullptr;
   Scaling scaling_ = Scaling::fit;
 };
 

@@ -47,6 +47,14 @@ PhysicalKey namedKey(SDL_Keycode keycode) {
       return PhysicalKey::f12;
     case SDLK_PAUSE:
       return PhysicalKey::pause;
+    case SDLK_F1:
+      return PhysicalKey::f1;
+    case SDLK_F8:
+      return PhysicalKey::f8;
+    case SDLK_F9:
+      return PhysicalKey::f9;
+    case SDLK_F10:
+      return PhysicalKey::f10;
     default:
       return PhysicalKey::other;
   }

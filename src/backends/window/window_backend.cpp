@@ -19,11 +19,13 @@
 #include "backends/window/beeper.h"
 #include "backends/window/fluidsynth_music.h"
 #include "backends/window/letterbox.h"
+#include "backends/window/music_at_level.h"
 #include "backends/window/picture_scaler.h"
 #include "backends/window/presenter.h"
 #include "backends/window/quiet_sound_libraries.h"
 #include "backends/window/screenshot_path.h"
 #include "backends/window/sdl_keys.h"
+#include "backends/window/sound_level.h"
 #include "backends/window/window_pause.h"
 #include "backends/window/x_errors.h"
 #include "platform/console/png_writer.h"
@@ -41,6 +43,8 @@ constexpr std::int64_t kPumpInterval = 20000;
 constexpr std::int64_t kIdleWait = 1000000;
 // How long the title tells of a screenshot.
 constexpr std::int64_t kTitleMessage = 4000000;
+// How long the sound's level shows after a sound key.
+constexpr std::int64_t kSoundNotice = 1500000;
 const char* const kTitle = "Grendara";
 
 std::int64_t realMicros() {
@@ -83,12 +87,15 @@ class WindowBackend final : public Backend {
       return false;
     outliveTheDisplay(presenter_.window());
     frames_.setInterval(1000000 / presenter_.frameRate());
+    presenter_.setFont(options.font);
+    presenter_.setTitle(title());
     SDL_StartTextInput();
-    mute_ = options.mute;
+    level_ = SoundLevel(options.volume, options.mute);
     // Before any sound output is tried, by the music or by the beep.
     quietSoundLibraries();
-    music_ = openMusic(options);
-    synth_ = dynamic_cast<FluidSynthMusic*>(music_.get());
+    music_ = std::make_unique<MusicAtLevel>(
+        [options](int volume) { return openSynth(options, volume); }, level_.heard());
+    beeper_.setVolume(level_.heard());
     pause_ = WindowPause(options.pauseUnfocused);
     return true;
   }
@@ -166,9 +173,7 @@ class WindowBackend final : public Backend {
     return {keys_.take(), waited};
   }
 
-  void beep() override {
-    if (!mute_) beeper_.beep();
-  }
+  void beep() override { beeper_.beep(); }
 
   MusicDevice& musicDevice() override { return *music_; }
 
@@ -194,17 +199,17 @@ class WindowBackend final : public Backend {
     std::int64_t timeout = std::min(limit, kIdleWait);
     if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
     if (titleRestoreAt_) timeout = std::min(timeout, *titleRestoreAt_ - now);
+    if (soundNoticeUntil_) timeout = std::min(timeout, *soundNoticeUntil_ - now);
     if (const auto settle = beeper_.untilSettle()) timeout = std::min(timeout, *settle);
     return timeout;
   }
 
-  // The synthesizer when it can play, or silence with one line saying why.
-  // Muted, or at volume 0, no synthesizer and no sound output are opened at all.
-  static std::unique_ptr<MusicDevice> openMusic(const WindowOptions& options) {
-    if (options.mute || options.volume <= 0) return std::make_unique<SilentMusicDevice>();
+  // The synthesizer at `volume` when it can play, or nullptr with one line
+  // saying why. Opened only once there is something to hear (MusicAtLevel).
+  static std::unique_ptr<FluidSynthMusic> openSynth(const WindowOptions& options, int volume) {
     FluidSynthOptions synth;
     synth.soundfont = options.soundfont.value_or(defaultSoundfont());
-    synth.volume = options.volume;
+    synth.volume = volume;
     // Called from the music's thread: the line goes out in one write, whole.
     synth.warn = [](const std::string& line) { std::cerr << "grendara: " + line + '\n'; };
     std::string why;
@@ -213,7 +218,7 @@ class WindowBackend final : public Backend {
     if (!options.soundfont && why.rfind("no soundfont at ", 0) == 0)
       std::cerr << "; Debian's " << kDefaultSoundfontPackage << " installs it";
     std::cerr << '\n';
-    return std::make_unique<SilentMusicDevice>();
+    return nullptr;
   }
 
   // Handles what has arrived, then shows the picture if a frame is due.
@@ -247,14 +252,14 @@ class WindowBackend final : public Backend {
   void holdWhilePaused(const Framebuffer& screen) {
     if (!pause_.paused()) return;
     const std::int64_t from = realMicros();
-    if (synth_) synth_->pause();
+    music_->pause();
     presenter_.showPauseNotice(true);
     auto goOn = [&] {
       const std::int64_t held = realMicros() - from;
       pacer_.holdBack(held);
       heldMicros_ += held;
       presenter_.showPauseNotice(false);
-      if (synth_) synth_->resume();
+      music_->resume();
     };
     try {
       while (pause_.paused()) {
@@ -343,7 +348,27 @@ class WindowBackend final : public Backend {
     KeyAction action = actionForKeyDown(down);
     switch (action.kind) {
       case KeyAction::Kind::key:
-        if (!pause_.paused()) keys_.push(std::move(action.text));
+        // Escape closes the keys' overlay, and goes no further.
+        if (pause_.showingKeys() && action.text == "\x1b") {
+          showKeys(false);
+        } else if (!pause_.paused()) {
+          keys_.push(std::move(action.text));
+        }
+        break;
+      case KeyAction::Kind::showKeys:
+        showKeys(!pause_.showingKeys());
+        break;
+      case KeyAction::Kind::muteToggle:
+        level_.toggleMute();
+        soundChanged();
+        break;
+      case KeyAction::Kind::volumeDown:
+        level_.down();
+        soundChanged();
+        break;
+      case KeyAction::Kind::volumeUp:
+        level_.up();
+        soundChanged();
         break;
       case KeyAction::Kind::pause:
         pause_.pauseKey();
@@ -358,6 +383,30 @@ class WindowBackend final : public Backend {
         break;
     }
   }
+
+  // The keys' overlay, over the picture with the game paused, or no more of
+  // it. Once it has been seen the title need no longer tell of it.
+  void showKeys(bool shown) {
+    pause_.showKeys(shown);
+    presenter_.showKeysOverlay(shown);
+    if (shown && !keysSeen_) {
+      keysSeen_ = true;
+      if (!titleRestoreAt_) presenter_.setTitle(title());
+    }
+  }
+
+  // The music and the beep at the level the sound keys set, the level shown
+  // over the picture for a moment.
+  void soundChanged() {
+    music_->setLevel(level_.heard());
+    beeper_.setVolume(level_.heard());
+    presenter_.showSoundNotice(level_.notice());
+    soundNoticeUntil_ = realMicros() + kSoundNotice;
+  }
+
+  // The window's title: the game's name, and how to find its keys until
+  // they have been looked at.
+  std::string title() const { return keysSeen_ ? kTitle : std::string(kTitle) + " - F1: keys"; }
 
   void saveScreenshot(const Framebuffer& screen) {
     const std::string dir = screenshotDirectory(
@@ -396,9 +445,14 @@ class WindowBackend final : public Backend {
     if (ending_) throw *ending_;
   }
 
+  // The title's message, and the sound's notice, go once their time is up.
   void restoreTitleIfDue(std::int64_t now) {
+    if (soundNoticeUntil_ && now >= *soundNoticeUntil_) {
+      presenter_.showSoundNotice({});
+      soundNoticeUntil_.reset();
+    }
     if (!titleRestoreAt_ || now < *titleRestoreAt_) return;
-    presenter_.setTitle(kTitle);
+    presenter_.setTitle(title());
     titleRestoreAt_.reset();
   }
 
@@ -406,17 +460,18 @@ class WindowBackend final : public Backend {
   SdlVideo sdl_;
   Presenter presenter_;
   Beeper beeper_;
-  std::unique_ptr<MusicDevice> music_ = std::make_unique<SilentMusicDevice>();
-  FluidSynthMusic* synth_ = nullptr;  // the music, when it is the synthesizer's
+  std::unique_ptr<MusicAtLevel> music_;
+  SoundLevel level_{100, false};
   WindowPause pause_{true};
   std::int64_t heldMicros_ = 0;  // all the real time the game stood paused
-  bool mute_ = false;
+  bool keysSeen_ = false;        // F1 was pressed
   bool toldDisplayGone_ = false;
   KeyboardBuffer keys_;
   RealTimePacer pacer_;
   Cadence pump_{kPumpInterval};
   FrameSchedule frames_{1000000 / 60};
   std::optional<std::int64_t> titleRestoreAt_;
+  std::optional<std::int64_t> soundNoticeUntil_;
   // The window closed while polls passed: the end the next call brings.
   std::optional<ProgramEnd> ending_;
 };

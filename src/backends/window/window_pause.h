@@ -1,5 +1,6 @@
-// Whether the window's game stands still, and why: the Pause key, the window
-// hidden or minimised, or (when the player wants it) the focus gone elsewhere.
+// Whether the window's game stands still, and why: the Pause key, the keys'
+// overlay (F1), the window hidden or minimised, or (when the player wants
+// it) the focus gone elsewhere.
 #pragma once
 
 namespace grendara {
@@ -26,11 +27,16 @@ class WindowPause {
   void hidden() { hidden_ = true; }
   void shown() { hidden_ = false; }
 
-  bool paused() const { return byKey_ || unfocused_ || hidden_; }
+  // The keys' overlay holds the game until it is closed, whatever else
+  // paused it or lets it go on meanwhile.
+  void showKeys(bool shown) { keys_ = shown; }
+  bool showingKeys() const { return keys_; }
+
+  bool paused() const { return byKey_ || unfocused_ || hidden_ || keys_; }
 
  private:
   bool whenUnfocused_;
-  bool byKey_ = false, unfocused_ = false, hidden_ = false;
+  bool byKey_ = false, unfocused_ = false, hidden_ = false, keys_ = false;
 };
 
 }  // namespace grendara

@@ -51,6 +51,16 @@ KeyAction actionForKeyDown(const KeyDown& down) {
     // Held down, it must not pause and go on by turns.
     case PhysicalKey::pause:
       return down.repeat ? KeyAction{} : KeyAction{KeyAction::Kind::pause, {}};
+    // The keys' overlay and the sound: the window's, like F12, never the game's.
+    case PhysicalKey::f1:
+      return down.repeat ? KeyAction{} : KeyAction{KeyAction::Kind::showKeys, {}};
+    case PhysicalKey::f8:
+      return down.repeat ? KeyAction{} : KeyAction{KeyAction::Kind::muteToggle, {}};
+    // Held down, the volume goes on stepping.
+    case PhysicalKey::f9:
+      return {KeyAction::Kind::volumeDown, {}};
+    case PhysicalKey::f10:
+      return {KeyAction::Kind::volumeUp, {}};
     case PhysicalKey::other:
       break;
   }

@@ -1,5 +1,6 @@
 // What a key on the real keyboard means: a key text for the game, or one of
-// the window's own keys (full screen, screenshot, pause). Knows nothing of SDL.
+// the window's own keys (full screen, screenshot, pause, the keys' overlay,
+// the sound's level). Knows nothing of SDL.
 #pragma once
 
 #include <string>
@@ -26,6 +27,10 @@ enum class PhysicalKey {
   keypad8,
   f12,
   pause,
+  f1,
+  f8,
+  f9,
+  f10,
 };
 
 struct KeyDown {
@@ -39,7 +44,17 @@ struct KeyDown {
 };
 
 struct KeyAction {
-  enum class Kind { none, key, toggleFullscreen, screenshot, pause };
+  enum class Kind {
+    none,
+    key,
+    toggleFullscreen,
+    screenshot,
+    pause,
+    showKeys,
+    muteToggle,
+    volumeDown,
+    volumeUp
+  };
   Kind kind = Kind::none;
   std::string text;  // the key text, for Kind::key
   bool operator==(const KeyAction&) const = default;

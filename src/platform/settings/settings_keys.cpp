@@ -84,8 +84,9 @@ const SettingKey kSettingKeys[] = {
      [](const SettingsFile& s) { return yesNo(s.preferences.mute); }, "--mute",
      "no music and no beep", "--sound", "music and beep, whatever the settings file says"},
     {"volume",
-     "The music's volume, a whole percentage from 0 (silent) to 100 (default 100).\n"
-     "The command line's --volume wins.",
+     "The music's and the beep's volume, a whole percentage from 0 (silent) to 100\n"
+     "(default 100). F9 and F10 change it during the game; the command line's\n"
+     "--volume wins.",
      [](SettingsFile& s, std::string_view v) {
        return setPercent(s.preferences.volume, v, 0, kLoudestVolume);
      },

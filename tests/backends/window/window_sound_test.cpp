@@ -6,13 +6,16 @@
 
 #ifdef GRENDARA_HAVE_WINDOW
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 #include "platform/settings/preferences.h"
+#include "support/replay.h"
 #include "support/run_game.h"
 #include "support/x_server.h"
 
@@ -110,14 +113,22 @@ TEST_F(WindowSoundTest, MutedNoSynthesizerAndNoSoundOutputOpenAtAll) {
   }
 }
 
-TEST_F(WindowSoundTest, MutedTheRangeDoesNotBeepButAtVolumeZeroItDoes) {
-  const GameRun beeped = play(kBeepAtTheRange, {"--volume", "0"});
+// The beep plays at the music's level: without music (no soundfont) the
+// range's beep alone opens the sound output; muted, or at volume 0, it does not.
+TEST_F(WindowSoundTest, MutedOrAtVolumeZeroTheRangeDoesNotBeep) {
+  const std::vector<std::string> noMusic{"--soundfont", "/nonexistent/none.sf2"};
+  const GameRun beeped = play(kBeepAtTheRange, noMusic);
   ASSERT_EQ(beeped.status, 0) << beeped.errors;
   EXPECT_TRUE(soundOpened()) << "the range's beep should have opened the sound output";
-  const GameRun muted = play(kBeepAtTheRange, {"--mute"});
-  ASSERT_EQ(muted.status, 0) << muted.errors;
-  EXPECT_FALSE(soundOpened());
-  EXPECT_EQ(testing::slurp(muted.dir / "trace.jsonl"), testing::slurp(beeped.dir / "trace.jsonl"));
+  for (const char* quiet : {"--mute", "--volume=0"}) {
+    std::vector<std::string> args = noMusic;
+    args.push_back(quiet);
+    const GameRun run = play(kBeepAtTheRange, args);
+    ASSERT_EQ(run.status, 0) << quiet << ": " << run.errors;
+    EXPECT_FALSE(soundOpened()) << quiet;
+    EXPECT_EQ(testing::slurp(run.dir / "trace.jsonl"), testing::slurp(beeped.dir / "trace.jsonl"))
+        << quiet;
+  }
 }
 
 TEST_F(WindowSoundTest, WithoutMusicOneLineSaysWhyAndTheGamePlaysOn) {
@@ -224,6 +235,111 @@ TEST(WindowSoundfont, ChangedUnderTheGameTheMusicNeverEndsTheGame) {
                                      : "grendara: the music stops: the soundfont " + font.string() +
                                            c.says + "\n");
   }
+}
+
+// The loudness (root mean square) of the 16-bit samples of `file` from byte
+// `from` to byte `to`.
+double rms(const std::filesystem::path& file, std::uintmax_t from, std::uintmax_t to) {
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t{3}));
+  std::vector<std::int16_t> samples((to - from) / 2);
+  in.read(reinterpret_cast<char*>(samples.data()),
+          static_cast<std::streamsize>(samples.size() * 2));
+  samples.resize(static_cast<std::size_t>(in.gcount()) / 2);
+  double sum = 0;
+  for (const std::int16_t v : samples) sum += double(v) * v;
+  return samples.empty() ? 0 : std::sqrt(sum / samples.size());
+}
+
+// The sound keys in play, the music going out through SDL's disk driver: F9
+// five times halves the volume (a quarter of the loudness), F8 mutes and F8
+// again brings it back, F10 to full; none of them is the game's, so the
+// recording holds the script's keys alone and replays to the window's game.
+TEST(WindowSoundKeys, F8MutesAndF9AndF10StepTheVolumeWithoutTheGameSeeingThem) {
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (testing::onPath(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::is_regular_file(defaultSoundfont())) GTEST_SKIP() << "no soundfont";
+  XServer x;
+  ASSERT_TRUE(x.running()) << "Xvfb did not start";
+  const GameRun run = testing::prepareRun(testing::kToPlay + "\\i");
+  const auto audio = run.dir / "audio.raw", recording = run.dir / "window.keys";
+  const pid_t game = testing::spawnProgram(
+      {GRENDARA_BINARY, "--keys", (run.dir / "keys.txt").string(), "--clock", "36000", "--record",
+       recording.string(), "--dump-state", run.state().string()},
+      testing::childEnvironment(diskAudioOnly(run.dir, audio), x.display().c_str()), "/dev/null",
+      (run.dir / "stderr.txt").string());
+  ASSERT_NE(game, 0);
+  const std::string window = x.findWindow("Grendara", 20);
+  ASSERT_FALSE(window.empty()) << testing::slurp(run.dir / "stderr.txt");
+  auto size = [&] {
+    return std::filesystem::exists(audio) ? std::filesystem::file_size(audio) : 0;
+  };
+  // Two seconds of the track first: its instruments are loaded.
+  for (int i = 0; i < 200 && size() < 8 * 44100; ++i) x.pause(0.05);
+  ASSERT_GE(size(), 8u * 44100) << "the music did not play";
+  // The loudness of the next second and a half of music.
+  auto loudness = [&] {
+    x.pause(0.5);  // what was buffered at the old level has gone out
+    const auto from = size();
+    x.pause(1.5);
+    return rms(audio, from, size());
+  };
+  x.focus(window);
+  const double full = loudness();
+  ASSERT_GT(full, 100) << "the music is too quiet to measure";
+  x.press({"F9", "F9", "F9", "F9", "F9"});
+  const double half = loudness();
+  x.press({"F8"});
+  const double muted = loudness();
+  x.press({"F8", "F10", "F10", "F10", "F10", "F10"});
+  const double again = loudness();
+  EXPECT_LT(half, full * 0.6) << "at 50% the music is a quarter as loud";
+  EXPECT_GT(half, full * 0.05);
+  EXPECT_LT(muted, 1.0);
+  EXPECT_GT(again, full * 0.4) << "back at 100% after F8 and F10";
+  x.type("xy\n\n");
+  ASSERT_EQ(testing::waitForExit(game, 20), 0) << testing::slurp(run.dir / "stderr.txt");
+
+  // The game took the script's keys and the quit: nothing of the sound keys.
+  std::string keys = testing::slurp(recording);
+  keys = std::regex_replace(keys, std::regex(R"(\\[pct]\{[0-9.]+\}|\\[sf]\{[0-9]+\}|\\\n)"), "");
+  EXPECT_EQ(keys, "\n1\nxy\n\n");
+  const GameRun replayed = testing::replay(recording);
+  EXPECT_EQ(replayed.status, 0) << replayed.errors;
+  EXPECT_EQ(testing::slurp(replayed.state()), testing::slurp(run.state()));
+}
+
+// Muted from the start nothing of the sound opens; F8 opens it then, and the
+// track the game started plays.
+TEST(WindowSoundKeys, MutedFromTheStartF8OpensTheMusicThen) {
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (testing::onPath(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::is_regular_file(defaultSoundfont())) GTEST_SKIP() << "no soundfont";
+  XServer x;
+  ASSERT_TRUE(x.running()) << "Xvfb did not start";
+  const GameRun run = testing::prepareRun(testing::kToPlay + "\\i");
+  const auto audio = run.dir / "audio.raw";
+  const pid_t game = testing::spawnProgram(
+      {GRENDARA_BINARY, "--keys", (run.dir / "keys.txt").string(), "--clock", "36000", "--mute"},
+      testing::childEnvironment(diskAudioOnly(run.dir, audio), x.display().c_str()), "/dev/null",
+      (run.dir / "stderr.txt").string());
+  ASSERT_NE(game, 0);
+  const std::string window = x.findWindow("Grendara", 20);
+  ASSERT_FALSE(window.empty()) << testing::slurp(run.dir / "stderr.txt");
+  x.pause(2);
+  EXPECT_FALSE(std::filesystem::exists(audio)) << "muted, a sound output opened";
+  x.focus(window);
+  x.press({"F8"});
+  auto size = [&] {
+    return std::filesystem::exists(audio) ? std::filesystem::file_size(audio) : 0;
+  };
+  for (int i = 0; i < 200 && size() < 8 * 44100; ++i) x.pause(0.05);
+  ASSERT_GE(size(), 8u * 44100) << "no music after F8";
+  const auto from = size();
+  x.pause(1);
+  EXPECT_GT(rms(audio, from, size()), 100) << "the track is silent";
+  x.type("xy\n\n");
+  EXPECT_EQ(testing::waitForExit(game, 20), 0) << testing::slurp(run.dir / "stderr.txt");
 }
 
 }  // namespace

@@ -82,6 +82,14 @@ TEST(KeyMap, EachKeyGivesItsKeyTextOrWindowAction) {
       {"F12 held down saves once", press(P::f12, false, false, true), kNothing},
       {"Pause", press(P::pause), KeyAction{KeyAction::Kind::pause, {}}},
       {"Pause held down pauses once", press(P::pause, false, false, true), kNothing},
+      {"F1", press(P::f1), KeyAction{KeyAction::Kind::showKeys, {}}},
+      {"F1 held down opens once", press(P::f1, false, false, true), kNothing},
+      {"F8", press(P::f8), KeyAction{KeyAction::Kind::muteToggle, {}}},
+      {"F8 held down mutes once", press(P::f8, false, false, true), kNothing},
+      {"F9", press(P::f9), KeyAction{KeyAction::Kind::volumeDown, {}}},
+      {"F9 held down steps on", press(P::f9, false, false, true),
+       KeyAction{KeyAction::Kind::volumeDown, {}}},
+      {"F10", press(P::f10), KeyAction{KeyAction::Kind::volumeUp, {}}},
       {"any other key", press(P::other), kNothing},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(actionForKeyDown(c.down), c.action) << c.name;

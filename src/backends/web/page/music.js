@@ -81,6 +81,9 @@ function createGrendaraMusic() {
     get muted() {
       return muted;
     },
+    get volume() {
+      return volume;
+    },
     // The page's pause: the audio stands still, the track where it was, and
     // goes on with it.
     hold(held) {
@@ -88,14 +91,15 @@ function createGrendaraMusic() {
       if (held) context.suspend().catch(() => {});
       else context.resume().catch(() => {});
     },
-    // The PC speaker's beep: a fifth of full scale, 800 Hz, a fifth of a second.
+    // The PC speaker's beep: a fifth of full scale, 800 Hz, a fifth of a second,
+    // at the music's volume.
     beep() {
-      if (!context || muted) return;
+      if (!context || muted || volume <= 0) return;
       const tone = context.createOscillator();
       const level = context.createGain();
       tone.type = "square";
       tone.frequency.value = 800;
-      level.gain.value = 6000 / 32768;
+      level.gain.value = (6000 / 32768) * (volume / 100) ** 2;
       tone.connect(level).connect(context.destination);
       tone.start();
       tone.stop(context.currentTime + 0.2);

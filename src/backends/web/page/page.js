@@ -16,10 +16,10 @@ window.grendaraStats = stats;
 
 // Why the game stands still: the Pause key, the page hidden, the focus
 // elsewhere. A key script's run never pauses: it waits for no player.
-const pause = { byKey: false, hidden: false, unfocused: false };
+const pause = { byKey: false, hidden: false, unfocused: false, keys: false };
 const pausedNotice = document.getElementById("paused");
 function isPaused() {
-  return !scripted && (pause.byKey || pause.hidden || pause.unfocused);
+  return !scripted && (pause.byKey || pause.hidden || pause.unfocused || pause.keys);
 }
 function showPause() {
   pausedNotice.hidden = !isPaused();
@@ -96,6 +96,83 @@ function setUpControls() {
 }
 
 if (!scripted) setUpControls();
+
+// The keys' overlay (F1) and the sound keys (F8 sound off and on, F9 and F10
+// the volume down and up by 10 %), the page's own as they are the window's:
+// the game never sees them, nor the Escape that closes the overlay.
+const kKeyLines = [
+  ["Keys of play", ""],
+  ["4 6 8 2, arrows", "move the crosshair"],
+  ["Space", "fire"],
+  ["f", "crosshair step 5 or 50"],
+  ["> <", "crosshair step +1, -1"],
+  ["m", "use a medikit"],
+  ["i", "plant an inferno bomb"],
+  ["l", "land from space"],
+  ["x", "quit"],
+  ["~", "cheat console"],
+  ["", ""],
+  ["Keys of the page", ""],
+  ["F1", "show, hide these keys"],
+  ["Pause", "pause, and go on"],
+  ["Alt+Enter", "full screen"],
+  ["F8", "sound off, on"],
+  ["F9 F10", "volume down, up"],
+  ["", ""],
+  ["F1 or Escape: back to the game", ""],
+];
+function setUpPageKeys() {
+  const keys = document.getElementById("keys");
+  const level = document.getElementById("level");
+  keys.textContent = kKeyLines.map(([k, what]) => (what ? k.padEnd(16) + what : k)).join("\n");
+  let levelShown = null;
+  const showKeys = (shown) => {
+    pause.keys = shown;
+    keys.hidden = !shown;
+    showPause();
+    if (shown) pausedNotice.hidden = true;  // the keys stand where it would
+  };
+  const showLevel = () => {
+    level.textContent = music.muted ? "Muted" : `Volume ${music.volume}%`;
+    level.hidden = false;
+    clearTimeout(levelShown);
+    levelShown = setTimeout(() => (level.hidden = true), 1500);
+    const mute = document.getElementById("mute");
+    if (mute) mute.textContent = music.muted ? "Unmute" : "Mute";
+    localStorage.setItem("grendara.mute", music.muted ? "1" : "0");
+  };
+  const step = (by) => {
+    music.setMuted(false);
+    const now = music.volume;
+    // Steps land on the tens: from 75 % down is 70 % and up 80 %.
+    const next =
+      by < 0 ? Math.max(0, Math.floor((now - 1) / 10) * 10) : Math.min(100, (Math.floor(now / 10) + 1) * 10);
+    music.setVolume(next);
+    showLevel();
+  };
+  window.addEventListener(
+    "keydown",
+    (event) => {
+      const own = {
+        F1: () => !event.repeat && showKeys(!pause.keys),
+        F8: () => {
+          if (event.repeat) return;
+          music.setMuted(!music.muted);
+          showLevel();
+        },
+        F9: () => step(-1),
+        F10: () => step(1),
+        Escape: () => showKeys(false),
+      }[event.code];
+      if (!own || (event.code === "Escape" && !pause.keys)) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      own();
+    },
+    true,
+  );
+}
+if (!scripted) setUpPageKeys();
 await sodium.ready;
 globalThis.grendaraSodium = sodium;
 window.grendara = createGrendara({
