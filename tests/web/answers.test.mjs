@@ -88,8 +88,9 @@ describe("the page refuses what the desktop refuses, in its words and with its s
   for (const speed of ["0", "100001", "1.5", ""])
     cases.push({ name: `speed=${speed}`, query: `keys=${encodeURIComponent(toPlay)}&speed=` +
       encodeURIComponent(speed), file: "keys=", bytes: () => toPlay, options: ["--speed", speed] });
+  // The last is quoted in the message as text, never as markup.
   const clocks = ["nan", "NaN", "inf", "-inf", "1e999", "-1", "86400", "", "0x10", "36000s",
-    " 36000"];
+    " 36000", "<b>36000</b>"];
   for (const clock of clocks)
     cases.push({ name: `clock=${clock}`, query: `keys=${encodeURIComponent(toPlay)}&clock=` +
       encodeURIComponent(clock), file: "keys=", bytes: () => toPlay, options: ["--clock", clock] });
@@ -106,6 +107,7 @@ describe("the page refuses what the desktop refuses, in its words and with its s
       const message = asPage(desktop.line);
       assert.deepEqual(refused, { error: message, status: 2 });
       assert.equal(await page.textContent("#message"), message);
+      assert.equal(await page.locator("#message *").count(), 0, "the message holds markup");
       assert.ok(await page.isVisible("#message"), "the page does not show the message");
       await page.close();
     });
@@ -174,6 +176,10 @@ describe("the bytes a link carries play as the desktop plays them from a file", 
       fragment: "keys=" + encodeURIComponent(text).replaceAll("%20", "+"), bytes: text },
     { name: "keys= with every byte written as %XX", query: `keys=${percent(text)}&clock=36000`,
       bytes: text },
+    // Far past what a server takes in an address: the fragment never goes to one.
+    { name: "#keys= in an address of a megabyte", query: "clock=36000",
+      fragment: `keys=${encodeURIComponent(toPlay + "\\p".repeat(1 << 18) + "6")}`,
+      bytes: toPlay + "\\p".repeat(1 << 18) + "6" },
   ];
   for (const { name, query, fragment, bytes } of cases) {
     test(name, async () => {
@@ -235,8 +241,11 @@ async function openToPlay(page) {
 
 describe("the end of the game is said over its last picture, and Play again starts anew", () => {
   // Each ends the game as a player does: the menu's exit, or the quit with its credits.
-  for (const { name, keys } of [{ name: "the menu's 2", keys: "\\n2\\n" },
-    { name: "x, y, Enter, Enter at the credits", keys: "\\n1\\nxy\\n\\n" }]) {
+  // Play again by a click, or by Enter on its button, which has the focus.
+  for (const { name, keys, again } of [
+    { name: "the menu's 2", keys: "\\n2\\n", again: (page) => page.click("#again") },
+    { name: "x, y, Enter, Enter at the credits", keys: "\\n1\\nxy\\n\\n",
+      again: (page) => page.keyboard.press("Enter") }]) {
     test(name, async () => {
       const page = await suite.browser.newPage();
       await openToPlay(page);
@@ -245,9 +254,9 @@ describe("the end of the game is said over its last picture, and Play again star
       assert.equal((await page.textContent("#ended p")).trim(), "The game has ended");
       const last = desktopAnswer(game, desktopFolder(), "k", keys, ["--clock", "36000"]);
       // Keys after the end draw nothing: the last picture stays.
-      await page.keyboard.press("Enter");
+      await page.keyboard.type("18x");
       samePicture(await settledPicture(page), last.png, "the last picture");
-      await page.click("#again");
+      await again(page);
       assert.ok(await page.isHidden("#ended"));
       const title = desktopAnswer(game, desktopFolder(), "k", "", ["--clock", "36000"]);
       samePicture(await settledPicture(page), title.png, "the title after Play again");

@@ -74,6 +74,8 @@ globalThis.grendaraPage = {
   gameEnded() {
     music.stop();
     document.getElementById("ended").hidden = false;
+    // Enter plays again: no game listens to the keys any more.
+    document.getElementById("again").focus();
   },
   music,
 };
