@@ -33,9 +33,6 @@ using namespace grendara;
 
 namespace {
 
-// The longest key script read: far more keys than any game needs.
-constexpr std::size_t kKeyScriptLimit = 64u << 20;
-
 // A key script as a stream: a regular file of sane size, read as the game
 // goes, or standard input ("-"), held as text.
 std::unique_ptr<std::istream> openKeyScript(const std::string& path, std::string& why) {

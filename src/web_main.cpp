@@ -1,16 +1,21 @@
 // The game in the browser page: settles the settings from the page's storage,
-// sets up the platform on the web backend and runs the game. With ?keys=TEXT
-// (and &clock=S) in the address it plays that key script instead, as
-// --headless --keys --clock does, in a scratch folder of its own, and leaves
-// the state dump and the screenshot in window.grendaraResult.
+// sets up the platform on the web backend and runs the game, and tells the page
+// when it has ended. With a key script in the address (keys=, keys64=, #keys= or
+// script=, and clock=, speed=, noflash=) it plays that script instead, as
+// --headless --keys --clock --speed --no-flash does, in a scratch folder of its
+// own, and leaves the state dump, the screenshot and the exit status in
+// window.grendaraResult, or the desktop's refusal and status.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <streambuf>
+#include <variant>
+#include <vector>
 
 #include "backends/headless/headless_backend.h"
 #include "backends/web/page_bridge.h"
@@ -35,8 +40,6 @@ namespace {
 // scratch folder that the storage never fills nor sees, so that a link can neither overwrite
 // the player's saves nor read them.
 constexpr const char* kSaveFolder = "/saves";
-// The longest key script taken from the address.
-constexpr std::size_t kKeyScriptLimit = 1u << 20;
 // The most game time a key script from the address plays: six hours, far more than a game
 // needs, and at most seconds of the page's time.
 constexpr std::int64_t kScriptGameTimeLimit = std::int64_t{6} * 3600 * 1000000;
@@ -94,12 +97,89 @@ class TextWithPageTurns final : public std::streambuf {
 };
 
 // A run that cannot start or go on: its one line on standard error and in the page, and for a
-// key script in its result as well.
+// key script in its result as well, with the status the desktop exits with.
 int refuse(const std::string& message, bool scripted) {
   const std::string line = "grendara: " + message;
   page::showMessage(line);
-  if (scripted) page::publishError(line);
+  if (scripted) page::publishError(line, kUsageError);
   return failWith(std::cerr, message);
+}
+
+// The address's clock=, speed= and noflash= as the command line's --clock, --speed and
+// --no-flash (noflash=1) or --flash (noflash=0), read by the command line's own reader: a value
+// it refuses is refused in its words, under the address's name for it.
+std::variant<RunOptions, std::string> linkOptions() {
+  struct Named {
+    const char* parameter;
+    const char* option;
+  };
+  static constexpr Named kNamed[] = {{"clock", "--clock"}, {"speed", "--speed"}};
+  std::vector<std::string> arguments;
+  for (const Named& named : kNamed)
+    if (auto value = page::addressParameter(named.parameter))
+      arguments.push_back(std::string(named.option) + "=" + *value);
+  if (auto noFlash = page::addressParameter("noflash")) {
+    if (*noFlash != "1" && *noFlash != "0") return "noflash= needs 1 or 0, not '" + *noFlash + "'";
+    arguments.push_back(*noFlash == "1" ? "--no-flash" : "--flash");
+  }
+  const CommandLine command = parseCommandLine(arguments);
+  if (auto* error = std::get_if<CommandLineError>(&command)) {
+    for (const Named& named : kNamed)
+      if (error->message.rfind(named.option, 0) == 0)
+        return std::string(named.parameter) + "=" +
+               error->message.substr(std::string_view(named.option).size());
+    return error->message;
+  }
+  return std::get<RunOptions>(command);
+}
+
+// Where `text` first strays from UTF-8, as a key script's error names a place: the line and
+// the column (a character to a column, as the script's reader counts them); nullopt when it is
+// all UTF-8.
+std::optional<KeyScriptError> notUtf8(const std::string& text) {
+  int line = 1, column = 1;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = [&](std::size_t i) {
+      return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+    };
+    const unsigned lead = byte(at);
+    std::size_t length = 1;
+    unsigned low = 0x80, high = 0xBF;  // the range of the byte after the lead
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // no overlong forms
+      if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else if (lead >= 0x80) {
+      length = 0;
+    }
+    bool whole = length > 0;
+    for (std::size_t i = 1; whole && i < length; ++i) {
+      const unsigned next = byte(at + i);
+      whole = at + i < text.size() &&
+              (i == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF);
+    }
+    if (!whole) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", lead);
+      return KeyScriptError{
+          line, column,
+          std::string("the byte ") + hex + " is not UTF-8 text (keys64= carries any bytes)"};
+    }
+    if (lead == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+    at += length;
+  }
+  return std::nullopt;
 }
 
 // The player's settings as the page keeps them: the cipher key and the music's
@@ -127,41 +207,39 @@ PageSettings pageSettings() {
 }  // namespace
 
 int main() {
-  std::optional<std::string> keys = page::addressParameter("keys");
+  std::optional<page::LinkScript> keys = page::linkScript(kKeyScriptLimit);
   const bool scripted = keys.has_value();
-  std::string fontError;
-  const auto fonts = ConsoleFonts::load(GRENDARA_FONT_DIR, &fontError);
-  if (!fonts) return refuse(fontError, scripted);
 
-  // The address asks what a command line would: a key script (keys for the
-  // game and nothing else, checked whole first) and the clock it starts at.
+  // The address asks what a command line would, checked in the desktop's order and refused in
+  // its words: the options, then the key script (keys for the game and nothing else, checked
+  // whole first, named as the address names it), then whether the two ask for one game.
   RunOptions asked;
   std::optional<KeyScriptReader> script;
   ScriptStart start;
   if (keys) {
-    if (keys->size() > kKeyScriptLimit)
-      return refuse(
-          "keys= is longer than the " + std::to_string(kKeyScriptLimit) + " bytes a page plays",
-          scripted);
-    TextWithPageTurns text(*keys);
+    auto options = linkOptions();
+    if (auto* why = std::get_if<std::string>(&options)) return refuse(*why, scripted);
+    asked = std::get<RunOptions>(options);
+    asked.keysFile = keys->name;
+    if (keys->size > kKeyScriptLimit)
+      return refuse("cannot read key script '" + keys->name + "' (it is larger than " +
+                        std::to_string(kKeyScriptLimit) + " bytes)",
+                    scripted);
+    if (keys->text) {
+      if (auto error = notUtf8(keys->bytes))
+        return refuse(keys->name + ": " + error->describe(), scripted);
+    }
+    TextWithPageTurns text(keys->bytes);
     std::istream in(&text);
     auto checked = checkKeyScript(in);
     if (auto* error = std::get_if<KeyScriptError>(&checked))
-      return refuse("keys=: " + error->describe(), scripted);
+      return refuse(keys->name + ": " + error->describe(), scripted);
     start = std::get<ScriptStart>(checked);
-    script.emplace(std::make_unique<std::istringstream>(*keys));
-    if (auto clock = page::addressParameter("clock")) {
-      const auto seconds = timeOfDayIn(*clock);
-      if (!seconds)
-        return refuse("clock= needs seconds since midnight, 0 to below " +
-                          std::to_string(kSecondsPerDay) + ", not '" + *clock + "'",
-                      scripted);
-      asked.clock = *seconds;
-      // The address's clock stands over the script's own, where a command
-      // line's would refuse a recording that starts at another.
-      start.clockAtStart.reset();
-    }
+    script.emplace(std::make_unique<std::istringstream>(std::move(keys->bytes)));
   }
+  std::string fontError;
+  const auto fonts = ConsoleFonts::load(GRENDARA_FONT_DIR, &fontError);
+  if (!fonts) return refuse(fontError, scripted);
 
   // The page's files start with no umask of their own: saves are made as a desktop makes them,
   // readable and writable by their owner.
@@ -205,8 +283,12 @@ int main() {
   } catch (const ProgramEnd& end) {
     status = end.status;
   }
-  if (!scriptedBackend) return status;
-  page::publishResult(stateToJson(game.state), storedPng(platform.screen()));
+  if (!scriptedBackend) {
+    showLastPicture(*backend, platform.screen());
+    page::gameEnded();
+    return status;
+  }
+  page::publishResult(stateToJson(game.state), storedPng(platform.screen()), status);
   if (scriptedBackend->overran())
     return refuse("the key script plays on past six hours of game time, the most a page plays",
                   scripted);

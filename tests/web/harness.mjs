@@ -2,8 +2,10 @@
 // Debian's Chromium driven by Playwright with its files kept in the test's own
 // folder, the desktop game's headless runs, the page's lasting storage read
 // from IndexedDB, the real keyboard, and PNG pictures decoded to pixels.
-import { execFileSync } from "node:child_process";
-import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { execFileSync, spawnSync } from "node:child_process";
+import {
+  createReadStream, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync,
+} from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
@@ -22,12 +24,18 @@ const types = {
 };
 
 // Serves `folder` on 127.0.0.1 at a free port; the address ends with "/". An address may be as
-// long as the browser lets it be: a key script rides in it.
-export async function serve(folder) {
+// long as the browser lets it be: a key script rides in it. A file not in `folder` is looked
+// for in `beside`, where a test may put files to serve beside the page's.
+export async function serve(folder, beside = null) {
   const server = createServer({ maxHeaderSize: 4 << 20 }, (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    const file = join(folder, path.endsWith("/") ? path + "index.html" : path);
-    if (!file.startsWith(folder) || !existsSync(file)) {
+    const name = path.endsWith("/") ? path + "index.html" : path;
+    const within = (base) => {
+      const file = join(base, name);
+      return file.startsWith(base) && existsSync(file) ? file : null;
+    };
+    const file = within(folder) ?? (beside && within(beside));
+    if (!file) {
       response.writeHead(404).end();
       return;
     }
@@ -52,12 +60,15 @@ export function scratchFolder() {
 }
 
 // What a file of tests shares: `folder` served, Chromium with its files in a scratch folder, both
-// started before the file's tests and gone after them. The fields are there once they start.
+// started before the file's tests and gone after them; `suite.beside` is a folder whose files
+// are served beside the page's. The fields are there once they start.
 export function pageSuite(folder) {
   const suite = {};
   before(async () => {
     suite.scratch = scratchFolder();
-    suite.server = await serve(folder);
+    suite.beside = join(suite.scratch.folder, "beside");
+    mkdirSync(suite.beside);
+    suite.server = await serve(folder, suite.beside);
     suite.browser = await launchChromium(suite.scratch.folder);
   });
   after(async () => {
@@ -84,6 +95,26 @@ export function desktopRun(game, folder, name, keys, clock) {
     state: JSON.parse(readFileSync(join(folder, `${name}.json`), "utf8")),
     png: readFileSync(join(folder, `${name}.png`)),
   };
+}
+
+// What the desktop game says and does with the key script `bytes` in a file named `name` in a
+// fresh `folder`, played headless with `options` besides: its exit status, its one line on
+// standard error (when it says one), and the state and picture it leaves.
+export function desktopAnswer(game, folder, name, bytes, options = []) {
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(join(folder, name), bytes);
+  const env = { ...process.env, XDG_CONFIG_HOME: join(folder, "config"),
+    XDG_DATA_HOME: join(folder, "data"), HOME: folder };
+  delete env.GRENDARA_CIPHER_KEY;
+  const run = spawnSync(game, ["--headless", "--keys", name, ...options, "--screenshot",
+    join(folder, "out.png"), "--dump-state", join(folder, "out.json")], { cwd: folder, env,
+    encoding: "utf8" });
+  const answer = { status: run.status, line: run.stderr.trim() };
+  if (run.status === 0) {
+    answer.state = JSON.parse(readFileSync(join(folder, "out.json"), "utf8"));
+    answer.png = readFileSync(join(folder, "out.png"));
+  }
+  return answer;
 }
 
 // A file of the page's lasting storage (emscripten's IDBFS), read from IndexedDB itself; null

@@ -1,12 +1,12 @@
 // What a link to the page with ?keys= can and cannot do: its script plays in a
 // scratch folder, so it neither overwrites nor reads the saves the player keeps;
 // the page answers at once while it plays; it stops at the page's cap on game
-// time; and what the page refuses to play it says, in the page and in
-// window.grendaraResult. Usage: node --test tests/web/
+// time, saying so in the page and in window.grendaraResult (what it refuses to
+// play, answers.test.mjs holds to the desktop's words). Usage: node --test tests/web/
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { describe, test } from "node:test";
+import { test } from "node:test";
 
 import {
   decodePng, desktopRun, desktopSaves as savesOf, pageSuite, storedFile, typeKeys,
@@ -205,34 +205,10 @@ test("a link's script stops at the page's cap of six hours of game time", bounde
   const message = "grendara: the key script plays on past six hours of game time, the most a " +
     "page plays";
   assert.equal(stopped.error, message);
+  assert.equal(stopped.status, 2);
   assert.equal(await page.textContent("#message"), message);
   // What the run came to when it stopped is left as ever.
   assert.equal(typeof stopped.state.bearPoints, "number");
   assert.ok(decodePng(pngOf(stopped.screenshot)).width > 0);
   await closeSoon(page);
-});
-
-describe("the page says what a link asks that it will not play", () => {
-  const cases = [
-    { name: "a script over the limit", keys: "1".repeat((1 << 20) + 1),
-      message: "grendara: keys= is longer than the 1048576 bytes a page plays" },
-    { name: "a malformed script", keys: toPlay + "\\q",
-      message: "grendara: keys=: key script line 1, column 6: unknown escape \\q" },
-  ];
-  const clocks = ["nan", "NaN", "inf", "-inf", "1e999", "-1", "86400", "", "0x10", "36000s"];
-  for (const clockText of clocks)
-    cases.push({ name: `clock=${clockText}`, keys: toPlay, clock: clockText,
-      message: "grendara: clock= needs seconds since midnight, 0 to below 86400, not '" +
-        clockText + "'" });
-  for (const { name, keys, clock: clockText, message } of cases) {
-    test(name, async () => {
-      const page = await suite.browser.newPage();
-      await page.goto(address(keys, clockText ?? String(clock)), { waitUntil: "commit" });
-      const refused = await result(page, 20000);
-      assert.deepEqual(refused, { error: message });
-      assert.equal(await page.textContent("#message"), message);
-      assert.ok(await page.isVisible("#message"), "the page does not show the message");
-      await page.close();
-    });
-  }
 });

@@ -47,12 +47,13 @@ EM_JS(void, jsStartMusic, (), { globalThis.grendaraPage.music.start(); });
 EM_JS(void, jsStopMusic, (), { globalThis.grendaraPage.music.stop(); });
 EM_JS(void, jsSetMusicVolume, (int volume), { globalThis.grendaraPage.music.setVolume(volume); });
 
-// kind 0: an address parameter, 1: a stored setting. The length in UTF-8
-// bytes, -1 when there is none.
+// kind 0: an address parameter, 1: a stored setting, 2: the name of the address's key script.
+// The length in UTF-8 bytes, -1 when there is none.
 EM_JS(int, jsTextLength, (int kind, const char* name, int size), {
   const key = UTF8ToString(name, size);
-  const text = kind == 0 ? new URLSearchParams(location.search).get(key)
-                         : localStorage.getItem("grendara." + key);
+  const text = kind == 0   ? new URLSearchParams(location.search).get(key)
+               : kind == 1 ? localStorage.getItem("grendara." + key)
+                           : (Module.grendaraScript ? Module.grendaraScript.name : null);
   if (text == null) return -1;
   Module.grendaraText = text;
   return lengthBytesUTF8(text);
@@ -86,7 +87,19 @@ EM_ASYNC_JS(void, jsSyncSaves, (), {
                                       }));
 });
 
-EM_JS(void, jsPublishResult, (const char* state, int stateSize, const char* png, int pngSize), {
+// The address's key script as page.js read it: -1 when there is none, else its size in bytes;
+// then whether it came as text, and its bytes, which the page lets go of once copied.
+EM_JS(int, jsScriptSize, (), {
+  return Module.grendaraScript ? Module.grendaraScript.bytes.length : -1;
+});
+EM_JS(int, jsScriptIsText, (), { return Module.grendaraScript.text ? 1 : 0; });
+EM_JS(void, jsScriptCopy, (char* buffer), {
+  HEAPU8.set(Module.grendaraScript.bytes, buffer);
+  Module.grendaraScript.bytes = new Uint8Array(0);
+});
+
+EM_JS(void, jsPublishResult, (const char* state, int stateSize, const char* png, int pngSize,
+                              int status), {
   const bytes = HEAPU8.subarray(png, png + pngSize);
   let binary = "";
   for (let i = 0; i < bytes.length; i += 0x8000)
@@ -94,16 +107,18 @@ EM_JS(void, jsPublishResult, (const char* state, int stateSize, const char* png,
   window.grendaraResult = {
     state : JSON.parse(UTF8ToString(state, stateSize)),
     screenshot : "data:image/png;base64," + btoa(binary),
+    status,
   };
 });
 
-EM_JS(void, jsPublishError, (const char* line, int size), {
+EM_JS(void, jsPublishError, (const char* line, int size, int status), {
   window.grendaraResult =
-      Object.assign({}, window.grendaraResult, {error : UTF8ToString(line, size)});
+      Object.assign({}, window.grendaraResult, {error : UTF8ToString(line, size), status});
 });
 
 EM_JS(void, jsShowMessage, (const char* line, int size),
       { globalThis.grendaraPage.showMessage(UTF8ToString(line, size)); });
+EM_JS(void, jsGameEnded, (), { globalThis.grendaraPage.gameEnded(); });
 // clang-format on
 
 int millis(std::int64_t micros) {
@@ -190,17 +205,35 @@ void syncSaves() {
   jsSyncSaves();
 }
 
-void publishResult(const std::string& stateJson, const std::string& png) {
-  jsPublishResult(stateJson.data(), static_cast<int>(stateJson.size()), png.data(),
-                  static_cast<int>(png.size()));
+std::optional<LinkScript> linkScript(std::size_t limit) {
+  const int size = jsScriptSize();
+  if (size < 0) return std::nullopt;
+  LinkScript script;
+  script.name = text(2, "").value_or("");
+  script.text = jsScriptIsText() != 0;
+  script.size = static_cast<std::size_t>(size);
+  if (script.size <= limit) {
+    script.bytes.resize(script.size);
+    jsScriptCopy(script.bytes.data());
+  }
+  return script;
 }
 
-void publishError(const std::string& line) {
-  jsPublishError(line.data(), static_cast<int>(line.size()));
+void publishResult(const std::string& stateJson, const std::string& png, int status) {
+  jsPublishResult(stateJson.data(), static_cast<int>(stateJson.size()), png.data(),
+                  static_cast<int>(png.size()), status);
+}
+
+void publishError(const std::string& line, int status) {
+  jsPublishError(line.data(), static_cast<int>(line.size()), status);
 }
 
 void showMessage(const std::string& line) {
   jsShowMessage(line.data(), static_cast<int>(line.size()));
+}
+
+void gameEnded() {
+  jsGameEnded();
 }
 
 }  // namespace grendara::page

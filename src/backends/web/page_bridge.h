@@ -3,6 +3,7 @@
 // parameters and what a run leaves behind. Each is a small call into the page's JavaScript.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,12 +45,27 @@ std::optional<std::string> storedSetting(std::string_view name);
 void mountSaves(const std::string& folder);
 void syncSaves();
 
-// What a key-script run leaves behind: the state dump's text and the PNG's bytes.
-void publishResult(const std::string& stateJson, const std::string& png);
+// The key script the page's address gives (keys=, keys64=, #keys= or script=), read by the
+// page before the game starts: its name as the messages give it, whether it came as text
+// (keys=, #keys=: UTF-8 only), its size, and its bytes when there are at most `limit`.
+struct LinkScript {
+  std::string name;
+  bool text = false;
+  std::size_t size = 0;
+  std::string bytes;
+};
+std::optional<LinkScript> linkScript(std::size_t limit);
+
+// What a key-script run leaves behind: the state dump's text, the PNG's bytes and the status
+// the desktop's run would exit with.
+void publishResult(const std::string& stateJson, const std::string& png, int status);
 // Why a key-script run did not start or stopped short, one line, put in what it leaves behind
-// (as `error`, beside the state and the picture where it came to them).
-void publishError(const std::string& line);
+// (as `error` with the status, beside the state and the picture where it came to them).
+void publishError(const std::string& line, int status);
 // A line the page shows over the game's picture: why the game could not start or go on.
 void showMessage(const std::string& line);
+// The game has ended (its menu's exit, a confirmed quit): the page says so over the last
+// picture and offers to play again.
+void gameEnded();
 
 }  // namespace grendara::page

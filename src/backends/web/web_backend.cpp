@@ -88,6 +88,8 @@ class WebBackend final : public Backend {
 
   void saveWritten() override { page::syncSaves(); }
 
+  void presentNow(const Framebuffer& screen) { present(screen); }
+
  private:
   // Yields to the page until its clock has caught up with game time `game`,
   // presenting the picture meanwhile.
@@ -210,6 +212,10 @@ class WebBackend final : public Backend {
 
 std::unique_ptr<Backend> makeWebBackend(const WebOptions& options) {
   return std::make_unique<WebBackend>(options);
+}
+
+void showLastPicture(Backend& web, const Framebuffer& screen) {
+  static_cast<WebBackend&>(web).presentNow(screen);
 }
 
 }  // namespace grendara

@@ -17,5 +17,8 @@ struct WebOptions {
 
 // The backend, its key handlers on the page's document already listening.
 std::unique_ptr<Backend> makeWebBackend(const WebOptions& options);
+// Shows `screen` at once on the page of `web` (a backend makeWebBackend made): the game's last
+// picture when it has ended, whatever frame tick it fell between.
+void showLastPicture(Backend& web, const Framebuffer& screen);
 
 }  // namespace grendara

@@ -43,6 +43,8 @@ inline constexpr std::string_view kEscapeLetters = "\\enbpitcsf\n";
 // pauses would fill it.
 inline constexpr long kMaxEmptyPolls = 5'000'000;
 inline constexpr double kMaxPauseSeconds = kSecondsPerDay;
+// The longest key script read, on the desktop and in the page: far more keys than any game needs.
+inline constexpr std::size_t kKeyScriptLimit = 64u << 20;
 
 // One step of a script: a key press, polls that find nothing, or passing time.
 struct ScriptItem {

@@ -15,6 +15,18 @@ async function grendaraSoundfont() {
   return response.arrayBuffer();
 }
 
+// Why the sound cannot start, in the words the page shows after "No sound: ".
+class GrendaraSoundTrouble extends Error {}
+
+// `promise`, or the trouble `why` when it fails or has not settled within `millis`.
+function grendaraWithin(promise, millis, why) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new GrendaraSoundTrouble(why)), millis);
+    promise.then(resolve, () => reject(new GrendaraSoundTrouble(why)))
+      .finally(() => clearTimeout(timer));
+  });
+}
+
 function createGrendaraMusic() {
   let context = null;
   let synth = null;
@@ -23,10 +35,23 @@ function createGrendaraMusic() {
   let playing = false;
   let volume = 100;
   let muted = false;
+  // Told once each time the sound cannot start; the audio is then let go of, so that a retry
+  // opens it afresh. The game never waits for the sound.
+  let troubled = () => {};
+  function letGo(error) {
+    if (context) context.close().catch(() => {});
+    context = null;
+    synth = null;
+    output = null;
+    troubled(error.message);
+  }
   // Requests run one after another, as the game made them.
   let queue = Promise.resolve();
   const then = (step) => {
-    queue = queue.then(step).catch((error) => console.warn("grendara: music:", error));
+    queue = queue.then(step).catch((error) => {
+      console.warn("grendara: music:", error);
+      if (error instanceof GrendaraSoundTrouble) letGo(error);
+    });
   };
 
   async function play() {
@@ -44,11 +69,12 @@ function createGrendaraMusic() {
       if (context) return;
       context = new AudioContext();
       then(async () => {
-        await context.resume();
+        await grendaraWithin(context.resume(), 3000, "the browser does not start the sound");
         await JSSynth.waitForReady();
         synth = new JSSynth.Synthesizer();
         synth.init(context.sampleRate);
-        await synth.loadSFont(await grendaraSoundfont());
+        await grendaraWithin(grendaraSoundfont().then((font) => synth.loadSFont(font)), 60000,
+          "the soundfont could not be loaded");
         synth.setGain(grendaraGain(volume));
         output = context.createGain();
         output.gain.value = muted ? 0 : 1;
@@ -83,6 +109,14 @@ function createGrendaraMusic() {
     },
     get volume() {
       return volume;
+    },
+    // `callback(why)` is called when the sound cannot start.
+    onTrouble(callback) {
+      troubled = callback;
+    },
+    // After a trouble: the audio opened anew, on the click that asks for it.
+    retry() {
+      if (!context) this.unlock();
     },
     // The page's pause: the audio stands still, the track where it was, and
     // goes on with it.

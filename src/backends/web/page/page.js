@@ -1,13 +1,15 @@
 // The page: the canvas the game draws on, the click that starts the sound,
 // the mute button, the line that tells why the game stopped, the pause while
-// the page is hidden or out of focus, and the game itself, started once the
-// cipher's libsodium is ready.
+// the page is hidden or out of focus, the word when the sound cannot start,
+// the end of the game with its "Play again", and the game itself, started once
+// the cipher's libsodium is ready.
+import { linkHasScript, linkScript } from "./link.js";
 import sodium from "./libsodium-wrappers.mjs";
 
 const canvas = document.getElementById("screen");
 const drawing = canvas.getContext("2d", { alpha: false });
-// Looked for, not decoded: a key script in the address may be a megabyte long.
-const scripted = /[?&]keys(=|&|$)/.test(location.search);
+// Looked for, not read: a key script in the address may be megabytes long.
+const scripted = linkHasScript();
 const music = createGrendaraMusic();
 
 // Measured by the tests: when the first picture was shown, and when each one since.
@@ -68,6 +70,13 @@ globalThis.grendaraPage = {
     message.textContent = text;
     message.hidden = false;
   },
+  // The game has ended: said over its last picture, with the offer to play again.
+  gameEnded() {
+    music.stop();
+    document.getElementById("ended").hidden = false;
+    // Enter plays again: no game listens to the keys any more.
+    document.getElementById("again").focus();
+  },
   music,
 };
 
@@ -94,8 +103,6 @@ function setUpControls() {
     canvas.focus();
   });
 }
-
-if (!scripted) setUpControls();
 
 // The keys' overlay (F1) and the sound keys (F8 sound off and on, F9 and F10
 // the volume down and up by 10 %), the page's own as they are the window's:
@@ -173,9 +180,50 @@ function setUpPageKeys() {
   );
 }
 if (!scripted) setUpPageKeys();
+
+// The sound that cannot start is said once, with the offer to try again; the game plays on.
+function setUpSoundTrouble() {
+  const notice = document.getElementById("sound");
+  music.onTrouble((why) => {
+    document.getElementById("sound-why").textContent = `No sound: ${why}.`;
+    notice.hidden = false;
+  });
+  document.getElementById("sound-again").addEventListener("click", () => {
+    notice.hidden = true;
+    music.retry();
+    canvas.focus();
+  });
+}
+
+// The game, started afresh: a new instance of the module on a blank canvas, from its title.
+function startGame(script) {
+  drawing.fillStyle = "#000";
+  drawing.fillRect(0, 0, canvas.width, canvas.height);
+  window.grendara = createGrendara({
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    grendaraScript: script,
+  });
+}
+
+// A link the page cannot play says why, in the page and in what it leaves behind, as the
+// desktop would, and nothing starts.
+function refuseLink(line) {
+  window.grendaraResult = { error: line, status: 2 };
+  globalThis.grendaraPage.showMessage(line);
+}
+
+if (!scripted) {
+  setUpControls();
+  setUpSoundTrouble();
+  document.getElementById("again").addEventListener("click", () => {
+    document.getElementById("ended").hidden = true;
+    startGame(null);
+    canvas.focus();
+  });
+}
+const script = scripted ? await linkScript() : null;
 await sodium.ready;
 globalThis.grendaraSodium = sodium;
-window.grendara = createGrendara({
-  print: (text) => console.log(text),
-  printErr: (text) => console.warn(text),
-});
+if (script?.error) refuseLink(script.error);
+else startGame(script);
