@@ -24,6 +24,7 @@
 #include "backends/window/quiet_sound_libraries.h"
 #include "backends/window/screenshot_path.h"
 #include "backends/window/sdl_keys.h"
+#include "backends/window/sdl_pads.h"
 #include "backends/window/window_pause.h"
 #include "backends/window/x_errors.h"
 #include "platform/console/png_writer.h"
@@ -195,6 +196,7 @@ class WindowBackend final : public Backend {
     if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
     if (titleRestoreAt_) timeout = std::min(timeout, *titleRestoreAt_ - now);
     if (const auto settle = beeper_.untilSettle()) timeout = std::min(timeout, *settle);
+    if (const auto repeat = pads_.nextRepeat()) timeout = std::min(timeout, *repeat - now);
     return timeout;
   }
 
@@ -220,6 +222,7 @@ class WindowBackend final : public Backend {
   void service(const Framebuffer& screen, std::int64_t now) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, screen);
+    padKeys();
     endIfDisplayGone();
     pump_.done(now);
     presentIfDue(screen, now);
@@ -235,6 +238,7 @@ class WindowBackend final : public Backend {
       handle(event, screen);
       while (SDL_PollEvent(&event)) handle(event, screen);
     }
+    padKeys();
     endIfDisplayGone();
     pump_.done(realMicros());
     holdWhilePaused(screen);
@@ -269,6 +273,7 @@ class WindowBackend final : public Backend {
           handle(event, screen);
           while (SDL_PollEvent(&event)) handle(event, screen);
         }
+        padKeys();
         endIfDisplayGone();
       }
     } catch (...) {
@@ -329,6 +334,13 @@ class WindowBackend final : public Backend {
       case SDL_KEYDOWN:
         keyDown(keyDownFromSdl(event.key), screen);
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        pads_.handle(event);
+        break;
       case SDL_TEXTINPUT:
         // Typed while paused, a key is not the game's.
         if (pause_.paused()) break;
@@ -337,6 +349,13 @@ class WindowBackend final : public Backend {
       default:
         break;
     }
+  }
+
+  // The pads' keys go where the keyboard's go; pressed while paused, they
+  // are not the game's either.
+  void padKeys() {
+    for (std::string& key : pads_.keys(realMicros()))
+      if (!pause_.paused()) keys_.push(std::move(key));
   }
 
   void keyDown(const KeyDown& down, const Framebuffer& screen) {
@@ -406,6 +425,7 @@ class WindowBackend final : public Backend {
   SdlVideo sdl_;
   Presenter presenter_;
   Beeper beeper_;
+  SdlPads pads_;
   std::unique_ptr<MusicDevice> music_ = std::make_unique<SilentMusicDevice>();
   FluidSynthMusic* synth_ = nullptr;  // the music, when it is the synthesizer's
   WindowPause pause_{true};
