@@ -3,6 +3,7 @@
 // the page is hidden or out of focus, and the game itself, started once the
 // cipher's libsodium is ready.
 import sodium from "./libsodium-wrappers.mjs";
+import "./gamepad.js";
 
 const canvas = document.getElementById("screen");
 const drawing = canvas.getContext("2d", { alpha: false });
