@@ -4,6 +4,7 @@
 // cipher's libsodium is ready.
 import sodium from "./libsodium-wrappers.mjs";
 import "./gamepad.js";
+import "./saves.js";
 
 const canvas = document.getElementById("screen");
 const drawing = canvas.getContext("2d", { alpha: false });
