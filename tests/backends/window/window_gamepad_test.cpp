@@ -26,6 +26,7 @@
 #include "platform/input/key_recorder.h"
 #include "platform/input/key_script.h"
 #include "platform/time/pacing.h"
+#include "support/replay.h"
 #include "support/run_game.h"
 
 namespace grendara {
@@ -101,6 +102,11 @@ int playInTheWindow(const std::filesystem::path& dir) {
   Game game(platform);
   game.musicDirectory = GRENDARA_MUSIC_DIR;
   game.speed = 100;
+  // The turns as --trace writes them.
+  std::ofstream trace(dir / "window.trace", std::ios::binary);
+  game.beforeKeyWait = [&trace](const Game& g) {
+    trace << stateToJson(g.state, "\"turn\":" + std::to_string(g.turn)) << '\n';
+  };
 
   std::thread player(playThePad, pad);
   int status = 0;
@@ -111,6 +117,7 @@ int playInTheWindow(const std::filesystem::path& dir) {
   }
   player.join();
   recorder.finish();
+  trace.close();
   std::ofstream(dir / "window.json", std::ios::binary) << stateToJson(game.state) << '\n';
   if (!writePng(platform.screen(), (dir / "window.png").string(), &error)) return 16;
   return status;
@@ -144,9 +151,10 @@ TEST(WindowGamepad, AVirtualPadPlaysTheWalkAndShotOfTheKeyScriptOfItsKeys) {
   const std::string recording = slurp(run.dir / "pad.keys");
   EXPECT_EQ(keysOf(recording), "\r\rf68 ") << recording;
 
-  // The recording, replayed headless, is the window's game to the last pixel.
-  const auto replay = testing::runGame(recording);
+  // The recording, replayed headless, is the window's game turn for turn, to the last pixel.
+  const auto replay = testing::replay(run.dir / "pad.keys");
   ASSERT_EQ(replay.status, 0) << replay.errors;
+  EXPECT_EQ(slurp(replay.trace()), slurp(run.dir / "window.trace"));
   EXPECT_EQ(slurp(replay.state()), slurp(run.dir / "window.json"));
   EXPECT_EQ(slurp(replay.shot()), slurp(run.dir / "window.png"));
 
