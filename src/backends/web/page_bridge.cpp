@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "backends/web/page_saves.h"
+
 namespace grendara::page {
 namespace {
 
@@ -199,6 +201,7 @@ std::optional<std::string> storedSetting(std::string_view name) {
 
 void mountSaves(const std::string& folder) {
   jsMountSaves(folder.c_str());
+  offerSaves(folder);
 }
 
 void syncSaves() {

@@ -11,7 +11,9 @@
 
 #include "backends/web/page_bridge.h"
 #include "backends/web/page_keys.h"
+#include "backends/web/page_pads.h"
 #include "backends/web/web_music.h"
+#include "platform/input/gamepad_map.h"
 #include "platform/input/key_map.h"
 #include "platform/input/keyboard_buffer.h"
 #include "platform/time/real_time_pacer.h"
@@ -33,10 +35,12 @@ class WebBackend final : public Backend {
     if (options.volume > 0) music_ = std::make_unique<WebMusicDevice>(options.volume);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, onKeyDown);
     emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, onKeyPress);
+    page::listenToPads([this](const PadState& pads) { padKeys(pads); });
   }
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
   ~WebBackend() override {
+    page::stopListeningToPads();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
     emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
   }
@@ -159,6 +163,16 @@ class WebBackend final : public Backend {
     shownOnce_ = true;
   }
 
+  // The pads' keys go where the keyboard's go; pressed while paused, they
+  // are not the game's either.
+  void padKeys(const PadState& pads) {
+    const std::vector<std::string> keys = pads_.update(pads, page::realMicros());
+    if (keys.empty()) return;
+    if (!page::paused())
+      for (const std::string& key : keys) keys_.push(key);
+    page::wakeWaiter();
+  }
+
   static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
     auto& backend = *static_cast<WebBackend*>(self);
     const KeyAction action =
@@ -199,6 +213,7 @@ class WebBackend final : public Backend {
 
   std::unique_ptr<MusicDevice> music_ = std::make_unique<SilentMusicDevice>();
   KeyboardBuffer keys_;
+  GamepadKeys pads_;
   RealTimePacer pacer_;
   Cadence yield_{kYieldInterval};
   FrameSchedule frames_{kFrameInterval};

@@ -25,6 +25,7 @@
 #include "backends/window/quiet_sound_libraries.h"
 #include "backends/window/screenshot_path.h"
 #include "backends/window/sdl_keys.h"
+#include "backends/window/sdl_pads.h"
 #include "backends/window/sound_level.h"
 #include "backends/window/window_pause.h"
 #include "backends/window/x_errors.h"
@@ -201,6 +202,7 @@ class WindowBackend final : public Backend {
     if (titleRestoreAt_) timeout = std::min(timeout, *titleRestoreAt_ - now);
     if (soundNoticeUntil_) timeout = std::min(timeout, *soundNoticeUntil_ - now);
     if (const auto settle = beeper_.untilSettle()) timeout = std::min(timeout, *settle);
+    if (const auto repeat = pads_.nextRepeat()) timeout = std::min(timeout, *repeat - now);
     return timeout;
   }
 
@@ -225,6 +227,7 @@ class WindowBackend final : public Backend {
   void service(const Framebuffer& screen, std::int64_t now) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, screen);
+    padKeys();
     endIfDisplayGone();
     pump_.done(now);
     presentIfDue(screen, now);
@@ -240,6 +243,7 @@ class WindowBackend final : public Backend {
       handle(event, screen);
       while (SDL_PollEvent(&event)) handle(event, screen);
     }
+    padKeys();
     endIfDisplayGone();
     pump_.done(realMicros());
     holdWhilePaused(screen);
@@ -274,6 +278,7 @@ class WindowBackend final : public Backend {
           handle(event, screen);
           while (SDL_PollEvent(&event)) handle(event, screen);
         }
+        padKeys();
         endIfDisplayGone();
       }
     } catch (...) {
@@ -334,6 +339,13 @@ class WindowBackend final : public Backend {
       case SDL_KEYDOWN:
         keyDown(keyDownFromSdl(event.key), screen);
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        pads_.handle(event);
+        break;
       case SDL_TEXTINPUT:
         // Typed while paused, a key is not the game's.
         if (pause_.paused()) break;
@@ -342,6 +354,13 @@ class WindowBackend final : public Backend {
       default:
         break;
     }
+  }
+
+  // The pads' keys go where the keyboard's go; pressed while paused, they
+  // are not the game's either.
+  void padKeys() {
+    for (std::string& key : pads_.keys(realMicros()))
+      if (!pause_.paused()) keys_.push(std::move(key));
   }
 
   void keyDown(const KeyDown& down, const Framebuffer& screen) {
@@ -460,6 +479,7 @@ class WindowBackend final : public Backend {
   SdlVideo sdl_;
   Presenter presenter_;
   Beeper beeper_;
+  SdlPads pads_;
   std::unique_ptr<MusicAtLevel> music_;
   SoundLevel level_{100, false};
   WindowPause pause_{true};

@@ -5,6 +5,8 @@
 // the cipher's libsodium is ready.
 import { linkHasScript, linkScript } from "./link.js";
 import sodium from "./libsodium-wrappers.mjs";
+import "./gamepad.js";
+import "./saves.js";
 
 const canvas = document.getElementById("screen");
 const drawing = canvas.getContext("2d", { alpha: false });
