@@ -279,6 +279,9 @@ describe("the end of the game is said over its last picture, and Play again star
   });
 });
 
+// The soundfont's name carries its content's hash.
+const soundfontFile = /\/soundfont\.[0-9a-f]+\.sf2$/;
+
 describe("a sound that cannot start is said once, tried again, and holds nothing up", () => {
   const cases = [
     { name: "an audio context that stays suspended",
@@ -294,8 +297,8 @@ describe("a sound that cannot start is said once, tried again, and holds nothing
       mend: (page) => page.evaluate(() => (window.grendaraStuck = false)) },
     { name: "a soundfont that does not load",
       why: "No sound: the soundfont could not be loaded.",
-      set: (page) => page.route("**/soundfont.sf2", (route) => route.fulfill({ status: 404 })),
-      mend: (page) => page.unroute("**/soundfont.sf2") },
+      set: (page) => page.route(soundfontFile, (route) => route.fulfill({ status: 404 })),
+      mend: (page) => page.unroute(soundfontFile) },
   ];
   for (const { name, why, set, mend } of cases) {
     test(name, async () => {
@@ -311,7 +314,7 @@ describe("a sound that cannot start is said once, tried again, and holds nothing
       samePicture(await settledPicture(page), menu.png, "the menu without sound");
       await mend(page);
       const soundfont = page.waitForResponse((response) =>
-        response.url().endsWith("/soundfont.sf2") && response.status() === 200);
+        soundfontFile.test(response.url()) && response.status() === 200);
       await page.click("#sound-again");
       await soundfont;
       await new Promise((resolve) => setTimeout(resolve, 4000));
