@@ -88,15 +88,38 @@ set(page_files
   ${GRENDARA_NODE_MODULES}/js-synthesizer/dist/js-synthesizer.min.js
   ${GRENDARA_NODE_MODULES}/libsodium-wrappers-sumo/dist/modules-sumo-esm/libsodium-wrappers.mjs
   ${GRENDARA_NODE_MODULES}/libsodium-sumo/dist/modules-sumo-esm/libsodium-sumo.mjs)
+list(APPEND page_files ${web}/page/manifest.webmanifest)
 set(copied)
 foreach(file ${page_files})
   get_filename_component(name ${file} NAME)
-  add_custom_command(OUTPUT ${GRENDARA_WEB_OUTPUT}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${GRENDARA_WEB_OUTPUT}/${name}
-    DEPENDS ${file} VERBATIM)
+  # A script goes without its pointer to a source map the page does not carry.
+  set(copy ${CMAKE_COMMAND} -E copy ${file} ${GRENDARA_WEB_OUTPUT}/${name})
+  if(name MATCHES "\\.m?js$")
+    set(copy sed -n -e "/^..# sourceMappingURL=/d" -e "w ${GRENDARA_WEB_OUTPUT}/${name}" ${file})
+  endif()
+  add_custom_command(OUTPUT ${GRENDARA_WEB_OUTPUT}/${name} COMMAND ${copy} DEPENDS ${file} VERBATIM)
   list(APPEND copied ${GRENDARA_WEB_OUTPUT}/${name})
+endforeach()
+
+# The page's icons, the game's bear as the desktop's icon tool draws it (a tool of the desktop's
+# build, which scripts/web-build makes first): the tab's at 16 and 32, the installed app's at 192 and 512.
+set(GRENDARA_ICON_TOOL "${CMAKE_SOURCE_DIR}/build/icon" CACHE FILEPATH
+  "The desktop build's tools/icon, which draws the icons")
+foreach(size 16 32 192 512)
+  add_custom_command(OUTPUT ${GRENDARA_WEB_OUTPUT}/icon-${size}.png
+    COMMAND ${GRENDARA_ICON_TOOL} ${size} ${GRENDARA_WEB_OUTPUT}/icon-${size}.png
+    DEPENDS ${GRENDARA_ICON_TOOL} VERBATIM)
+  list(APPEND copied ${GRENDARA_WEB_OUTPUT}/icon-${size}.png)
 endforeach()
 add_custom_command(OUTPUT ${GRENDARA_WEB_OUTPUT}/soundfont.sf2
   COMMAND ${CMAKE_COMMAND} -E copy ${GRENDARA_SOUNDFONT} ${GRENDARA_WEB_OUTPUT}/soundfont.sf2
   DEPENDS ${GRENDARA_SOUNDFONT} VERBATIM)
 add_custom_target(page ALL DEPENDS ${copied} ${GRENDARA_WEB_OUTPUT}/soundfont.sf2 grendara_page)
+
+# The worker that keeps the page offline, written once every other file of the page is there: it
+# lists them all under a cache name hashed from their contents.
+add_custom_target(page_offline ALL
+  COMMAND ${CMAKE_COMMAND} -DFOLDER=${GRENDARA_WEB_OUTPUT} -DTEMPLATE=${web}/page/sw.js.in
+    -P ${web}/offline_cache.cmake
+  VERBATIM)
+add_dependencies(page_offline page)

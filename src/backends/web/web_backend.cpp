@@ -174,6 +174,8 @@ class WebBackend final : public Backend {
         page::toggleFullscreen();
         return true;
       case KeyAction::Kind::screenshot:
+        page::saveScreenshot();
+        return true;
       case KeyAction::Kind::none:
         break;
     }
