@@ -111,6 +111,12 @@ function setUpControls() {
   document.getElementById("fullscreen").addEventListener("click", () => {
     globalThis.grendaraPage.toggleFullscreen();
   });
+  // Tab would take the keyboard out of the page and pause the game: the
+  // game keeps it, the canvas being the page's one place for keys.
+  document.addEventListener("keydown", (event) => {
+    if (event.key === "Tab" && start.hidden && !event.altKey && !event.ctrlKey && !event.metaKey)
+      event.preventDefault();
+  });
 }
 
 // Until "Click to start" is clicked, tapped, or answered with Enter or Space,
@@ -120,7 +126,7 @@ function holdKeysUntilStarted(overlay) {
   let started = false;
   let startKey = null;
   const held = [];
-  const startKeys = new Set(["Enter", "NumpadEnter", "Space"]);
+  const startKeys = new Set(["Enter", "Space"]);
   const begin = () => {
     if (started) return;
     started = true;
