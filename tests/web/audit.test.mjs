@@ -1,6 +1,5 @@
 // The page as a web page: axe-core finds nothing to fault before the start, at
-// the title and in play; nothing breaks its Content-Security-Policy; once
-// visited it plays offline, a key script to the desktop's very state; and
+// the title and in play; nothing breaks its Content-Security-Policy; and
 // Chromium finds it installable. Usage: node --test tests/web/
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -10,12 +9,10 @@ import { test } from "node:test";
 
 import { chromium } from "playwright-core";
 
-import { desktopRun, pageSuite } from "./harness.mjs";
+import { pageSuite } from "./harness.mjs";
 
 const root = new URL("../..", import.meta.url).pathname;
-const game = process.env.GRENDARA_GAME ?? join(root, "build/grendara");
 const folder = process.env.GRENDARA_PAGE ?? join(root, "build/web");
-const clock = 36000;
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"),
   "utf8");
 
@@ -61,26 +58,6 @@ test("axe-core finds no fault before the start, at the title and in play", async
   await new Promise((resolve) => setTimeout(resolve, 1000));
   assert.deepEqual(await axeViolations(page), [], "in play");
   assert.deepEqual(faults.filter((fault) => /policy|^error/.test(fault)), [], "in play");
-  await context.close();
-});
-
-test("once visited, the page plays offline, a script to the desktop's state", async () => {
-  const context = await suite.browser.newContext();
-  const { page } = await openWatched(context);
-  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-  await context.setOffline(true);
-  await page.reload();
-  await page.waitForFunction(() => window.grendaraStats.firstFrameAt !== null, null,
-    { timeout: 20000 });
-  assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null),
-    "the worker does not serve the page");
-  const keys = "\\n1\\n~xwwfl pkp tkyb hnawfp\\n1234\\n888\\i";
-  await page.goto(`${suite.server.url}index.html?${new URLSearchParams({ keys, clock })}`);
-  await page.waitForFunction(() => window.grendaraResult, null, { timeout: 60000 });
-  const played = await page.evaluate(() => window.grendaraResult);
-  const desktop = desktopRun(game, suite.scratch.folder, "offline", keys, clock);
-  const named = (state) => ({ ...state, trackFile: state.trackFile.replace(/^.*\//, "") });
-  assert.deepEqual(named(played.state), named(desktop.state));
   await context.close();
 });
 

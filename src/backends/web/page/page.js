@@ -144,7 +144,10 @@ function holdKeysUntilStarted(overlay) {
       event.preventDefault();
       return;
     }
-    if (event.type === "keyup") return;
+    // The browser's own keys stay the browser's: shortcuts, Tab, F1 to F11.
+    const browsers = event.ctrlKey || event.metaKey || event.key === "Tab" ||
+      /^F([1-9]|1[01])$/.test(event.key);
+    if (event.type === "keyup" || browsers) return;
     event.stopImmediatePropagation();
     event.preventDefault();
     if (event.type === "keydown" && startKeys.has(event.code)) {
