@@ -21,6 +21,8 @@ const types = {
   ".mjs": "text/javascript",
   ".css": "text/css",
   ".wasm": "application/wasm",
+  ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 // Serves `folder` on 127.0.0.1 at a free port; the address ends with "/". An address may be as

@@ -40,6 +40,7 @@ EM_JS(void, jsShowPicture, (const std::uint8_t* rgba, int width, int height), {
 });
 
 EM_JS(void, jsToggleFullscreen, (), { globalThis.grendaraPage.toggleFullscreen(); });
+EM_JS(void, jsSaveScreenshot, (), { globalThis.grendaraPage.saveScreenshot(); });
 EM_JS(int, jsPaused, (), { return globalThis.grendaraPage.paused() ? 1 : 0; });
 EM_JS(void, jsTogglePause, (), { globalThis.grendaraPage.togglePause(); });
 EM_JS(void, jsBeep, (), { globalThis.grendaraPage.beep(); });
@@ -161,6 +162,10 @@ void showPicture(const std::uint8_t* rgba, int width, int height) {
 
 void toggleFullscreen() {
   jsToggleFullscreen();
+}
+
+void saveScreenshot() {
+  jsSaveScreenshot();
 }
 
 bool paused() {

@@ -22,6 +22,8 @@ void wakeWaiter();
 // Shows `width` x `height` RGBA pixels on the canvas.
 void showPicture(const std::uint8_t* rgba, int width, int height);
 void toggleFullscreen();
+// F12: the page downloads the picture as the player sees it.
+void saveScreenshot();
 // The page's pause (hidden, out of focus, or the Pause key): while it holds
 // the game stands still, the page shows "Paused" over the canvas and the
 // music waits.

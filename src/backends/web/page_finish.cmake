@@ -2,10 +2,12 @@
 # seldom take their content's hash into their names (soundfont.HASH.sf2 from the cut soundfont,
 # grendara.HASH.data and grendara.HASH.wasm from what the linker left), written so into the files
 # that fetch them, so a host may keep them for a year; then every file is also written compressed,
-# NAME.br and NAME.gz, for a host to send as the browser asks.
+# NAME.br and NAME.gz, for a host to send as the browser asks. Between the two, the worker that
+# keeps the page offline is written from its template, listing the files by their final names.
 #
-# cmake -DWEB=FOLDER -DSOUNDFONT=CUT.sf2 -DBROTLI=brotli -DGZIP=gzip -P page_finish.cmake
-foreach(var WEB SOUNDFONT BROTLI GZIP)
+# cmake -DWEB=FOLDER -DSOUNDFONT=CUT.sf2 -DBROTLI=brotli -DGZIP=gzip -DWORKER_TEMPLATE=sw.js.in
+#   -P page_finish.cmake
+foreach(var WEB SOUNDFONT BROTLI GZIP WORKER_TEMPLATE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "page_finish.cmake needs -D${var}=...")
   endif()
@@ -53,6 +55,10 @@ foreach(ext data wasm)
     refer(${WEB}/grendara.js grendara ${ext} ${name})
   endif()
 endforeach()
+
+set(FOLDER ${WEB})
+set(TEMPLATE ${WORKER_TEMPLATE})
+include(${CMAKE_CURRENT_LIST_DIR}/offline_cache.cmake)
 
 string(REPEAT "[0-9a-f]" 16 hex)
 file(GLOB files LIST_DIRECTORIES false ${WEB}/*)

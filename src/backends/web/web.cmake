@@ -90,13 +90,28 @@ set(page_files
   ${GRENDARA_NODE_MODULES}/js-synthesizer/dist/js-synthesizer.min.js
   ${GRENDARA_NODE_MODULES}/libsodium-wrappers-sumo/dist/modules-sumo-esm/libsodium-wrappers.mjs
   ${GRENDARA_NODE_MODULES}/libsodium-sumo/dist/modules-sumo-esm/libsodium-sumo.mjs)
+list(APPEND page_files ${web}/page/manifest.webmanifest)
 set(copied)
 foreach(file ${page_files})
   get_filename_component(name ${file} NAME)
-  add_custom_command(OUTPUT ${GRENDARA_WEB_OUTPUT}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${GRENDARA_WEB_OUTPUT}/${name}
-    DEPENDS ${file} VERBATIM)
+  # A script goes without its pointer to a source map the page does not carry.
+  set(copy ${CMAKE_COMMAND} -E copy ${file} ${GRENDARA_WEB_OUTPUT}/${name})
+  if(name MATCHES "\\.m?js$")
+    set(copy sed -n -e "/^..# sourceMappingURL=/d" -e "w ${GRENDARA_WEB_OUTPUT}/${name}" ${file})
+  endif()
+  add_custom_command(OUTPUT ${GRENDARA_WEB_OUTPUT}/${name} COMMAND ${copy} DEPENDS ${file} VERBATIM)
   list(APPEND copied ${GRENDARA_WEB_OUTPUT}/${name})
+endforeach()
+
+# The page's icons, the game's bear as the desktop's icon tool draws it (a tool of the desktop's
+# build, which scripts/web-build makes first): the tab's at 16 and 32, the installed app's at 192 and 512.
+set(GRENDARA_ICON_TOOL "${CMAKE_SOURCE_DIR}/build/icon" CACHE FILEPATH
+  "The desktop build's tools/icon, which draws the icons")
+foreach(size 16 32 192 512)
+  add_custom_command(OUTPUT ${GRENDARA_WEB_OUTPUT}/icon-${size}.png
+    COMMAND ${GRENDARA_ICON_TOOL} ${size} ${GRENDARA_WEB_OUTPUT}/icon-${size}.png
+    DEPENDS ${GRENDARA_ICON_TOOL} VERBATIM)
+  list(APPEND copied ${GRENDARA_WEB_OUTPUT}/icon-${size}.png)
 endforeach()
 # The page's soundfont holds only what the four tracks play, cut from the desktop's by
 # tools/soundfont_cut built for this machine (scripts/web-build builds it in build/ first).
@@ -108,15 +123,18 @@ add_custom_command(OUTPUT ${cut_soundfont}
   DEPENDS ${GRENDARA_SOUNDFONT_CUT} ${GRENDARA_SOUNDFONT} ${TRACKS}
   COMMENT "Cutting the page's soundfont down to what the tracks play" VERBATIM)
 # Last, once all of the page is in its folder: the big files get their hashes into their names,
-# and every file is written compressed beside itself (brotli and gzip, Debian's packages).
+# the worker that keeps the page offline is written listing every file under a cache name hashed
+# from their contents, and every file is written compressed beside itself (brotli and gzip,
+# Debian's packages).
 find_program(GRENDARA_BROTLI brotli REQUIRED)
 find_program(GRENDARA_GZIP gzip REQUIRED)
 set(page_ready ${CMAKE_BINARY_DIR}/page_ready.stamp)
 add_custom_command(OUTPUT ${page_ready}
   COMMAND ${CMAKE_COMMAND} -DWEB=${GRENDARA_WEB_OUTPUT} -DSOUNDFONT=${cut_soundfont}
-    -DBROTLI=${GRENDARA_BROTLI} -DGZIP=${GRENDARA_GZIP} -P ${web}/page_finish.cmake
+    -DBROTLI=${GRENDARA_BROTLI} -DGZIP=${GRENDARA_GZIP}
+    -DWORKER_TEMPLATE=${web}/page/sw.js.in -P ${web}/page_finish.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${page_ready}
   DEPENDS ${copied} ${cut_soundfont} grendara_page $<TARGET_FILE:grendara_page>
-    ${web}/page_finish.cmake
+    ${web}/page_finish.cmake ${web}/offline_cache.cmake ${web}/page/sw.js.in
   COMMENT "Naming the page's big files by their hashes and compressing every file" VERBATIM)
 add_custom_target(page ALL DEPENDS ${copied} ${page_ready} grendara_page)

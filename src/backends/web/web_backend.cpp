@@ -195,6 +195,8 @@ class WebBackend final : public Backend {
       case KeyAction::Kind::volumeDown:
       case KeyAction::Kind::volumeUp:
       case KeyAction::Kind::screenshot:
+        page::saveScreenshot();
+        return true;
       case KeyAction::Kind::none:
         break;
     }

@@ -54,6 +54,7 @@ globalThis.grendaraPage = {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      fitPicture();
     }
     drawing.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
     const now = performance.now();
@@ -79,8 +80,24 @@ globalThis.grendaraPage = {
     // Enter plays again: no game listens to the keys any more.
     document.getElementById("again").focus();
   },
+  // F12: the picture as the player sees it, downloaded as the desktop saves it.
+  saveScreenshot() {
+    saveScreenshot(canvas, drawing);
+  },
   music,
 };
+
+// The canvas is never narrower than one device pixel for each of the
+// picture's columns: a narrow window scrolls it sideways rather than drop
+// columns, and a narrow upright one hints to turn the screen.
+function fitPicture() {
+  const least = canvas.width / window.devicePixelRatio;
+  canvas.style.setProperty("--least-width", `${least}px`);
+  document.getElementById("rotate").hidden =
+    scripted || !(window.innerWidth < least && window.innerHeight > window.innerWidth);
+}
+window.addEventListener("resize", fitPicture);
+fitPicture();
 
 function setUpControls() {
   const start = document.getElementById("start");
@@ -92,17 +109,24 @@ function setUpControls() {
   music.setMuted(localStorage.getItem("grendara.mute") === "1");
   showMute();
   start.hidden = false;
-  document.getElementById("start-button").addEventListener("click", () => {
-    start.hidden = true;
-    bar.hidden = false;
-    music.unlock();
-    canvas.focus();
-  });
+  bar.hidden = false;
+  holdKeysUntilStarted(start);
+  // The bar's buttons take no focus, so Space and Enter stay the game's.
+  for (const button of bar.querySelectorAll("button"))
+    button.addEventListener("mousedown", (event) => event.preventDefault());
   mute.addEventListener("click", () => {
     music.setMuted(!music.muted);
     localStorage.setItem("grendara.mute", music.muted ? "1" : "0");
     showMute();
-    canvas.focus();
+  });
+  document.getElementById("fullscreen").addEventListener("click", () => {
+    globalThis.grendaraPage.toggleFullscreen();
+  });
+  // Tab would take the keyboard out of the page and pause the game: the
+  // game keeps it, the canvas being the page's one place for keys.
+  document.addEventListener("keydown", (event) => {
+    if (event.key === "Tab" && start.hidden && !event.altKey && !event.ctrlKey && !event.metaKey)
+      event.preventDefault();
   });
 }
 
@@ -190,7 +214,9 @@ function setUpSoundTrouble() {
     document.getElementById("sound-why").textContent = `No sound: ${why}.`;
     notice.hidden = false;
   });
-  document.getElementById("sound-again").addEventListener("click", () => {
+  const again = document.getElementById("sound-again");
+  again.addEventListener("mousedown", (event) => event.preventDefault());
+  again.addEventListener("click", () => {
     notice.hidden = true;
     music.retry();
     canvas.focus();
@@ -215,6 +241,92 @@ function refuseLink(line) {
   globalThis.grendaraPage.showMessage(line);
 }
 
+// Until "Click to start" is clicked, tapped, or answered with Enter or Space,
+// the keys typed wait for it and reach the game after it, in their order; the
+// key that starts it is the page's alone.
+function holdKeysUntilStarted(overlay) {
+  let started = false;
+  let startKey = null;
+  const held = [];
+  const startKeys = new Set(["Enter", "Space"]);
+  const begin = () => {
+    if (started) return;
+    started = true;
+    overlay.hidden = true;
+    music.unlock();
+    canvas.focus();
+    for (const event of held.splice(0)) document.dispatchEvent(new KeyboardEvent(event.type, event));
+  };
+  const hold = (event) => {
+    if (started) {
+      // The start key's own keypress, its repeats and its release.
+      if (startKey === null || event.code !== startKey) return;
+      if (event.type === "keyup") startKey = null;
+      event.stopImmediatePropagation();
+      event.preventDefault();
+      return;
+    }
+    // The browser's own keys stay the browser's: shortcuts, Tab, F1 to F11.
+    const browsers = event.ctrlKey || event.metaKey || event.key === "Tab" ||
+      /^F([1-9]|1[01])$/.test(event.key);
+    if (event.type === "keyup" || browsers) return;
+    event.stopImmediatePropagation();
+    event.preventDefault();
+    if (event.type === "keydown" && startKeys.has(event.code)) {
+      startKey = event.code;
+      begin();
+      return;
+    }
+    const { key, code, location, altKey, ctrlKey, shiftKey, metaKey, repeat } = event;
+    held.push({ type: event.type, key, code, location, altKey, ctrlKey, shiftKey, metaKey, repeat,
+      bubbles: true, cancelable: true });
+  };
+  for (const type of ["keydown", "keypress", "keyup"])
+    window.addEventListener(type, hold, { capture: true });
+  overlay.addEventListener("click", begin);
+  document.getElementById("start-button").focus();
+}
+
+// The screenshot's whole factors, as the desktop's F12 takes them: 1280
+// pixels wide, and the rows the whole number of times as tall that comes
+// nearest the monitor's 4:3.
+function screenshotScale(width, height) {
+  const sx = Math.max(1, Math.floor(1280 / width));
+  const sy = Math.max(1, Math.round((sx * width * 3) / 4 / height));
+  return { sx, sy };
+}
+
+// grendara-YYYYMMDD-HHMMSS.png at the local time, as the desktop names it.
+function screenshotName(when) {
+  const two = (n) => String(n).padStart(2, "0");
+  return `grendara-${when.getFullYear()}${two(when.getMonth() + 1)}${two(when.getDate())}-` +
+    `${two(when.getHours())}${two(when.getMinutes())}${two(when.getSeconds())}.png`;
+}
+
+function saveScreenshot(canvas, drawing) {
+  const { width, height } = canvas;
+  const { sx, sy } = screenshotScale(width, height);
+  const source = new Uint32Array(drawing.getImageData(0, 0, width, height).data.buffer);
+  const picture = new ImageData(width * sx, height * sy);
+  const target = new Uint32Array(picture.data.buffer);
+  for (let y = 0; y < height * sy; ++y) {
+    const row = ((y / sy) | 0) * width;
+    for (let x = 0; x < width * sx; ++x) target[y * width * sx + x] = source[row + ((x / sx) | 0)];
+  }
+  const scaled = document.createElement("canvas");
+  scaled.width = picture.width;
+  scaled.height = picture.height;
+  scaled.getContext("2d").putImageData(picture, 0, 0);
+  const name = screenshotName(new Date());
+  scaled.toBlob((blob) => {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }, "image/png");
+}
+
 if (!scripted) {
   setUpControls();
   setUpSoundTrouble();
@@ -224,6 +336,10 @@ if (!scripted) {
     canvas.focus();
   });
 }
+// Played once, the page plays offline after: the worker keeps the build's
+// files. A key script's run leaves nothing behind.
+if (!scripted && "serviceWorker" in navigator)
+  navigator.serviceWorker.register("sw.js").catch((error) => console.warn("grendara: offline:", error));
 const script = scripted ? await linkScript() : null;
 await sodium.ready;
 globalThis.grendaraSodium = sodium;

@@ -5,16 +5,20 @@
 // The game offers its saves folder as globalThis.grendaraSaves once it has
 // mounted it; a page that plays a key script has none, and shows nothing here.
 
+import { linkHasScript } from "./link.js";
+
 // The game loads no larger save.
 const largestSave = 4096;
 
 const bar = document.getElementById("bar");
 const canvas = document.getElementById("screen");
-const scripted = /[?&]keys(=|&|$)/.test(location.search);
+const scripted = linkHasScript();
 
 const exporter = document.createElement("select");
 exporter.id = "export-save";
 exporter.title = "Download a saved game as a file the desktop's game loads";
+// The bar's controls take no keyboard focus: Space and Enter stay the game's.
+exporter.tabIndex = -1;
 const chooser = document.createElement("input");
 chooser.id = "import-save";
 chooser.type = "file";
@@ -23,6 +27,7 @@ chooser.hidden = true;
 const importer = document.createElement("button");
 importer.id = "import-save-button";
 importer.type = "button";
+importer.tabIndex = -1;
 importer.textContent = "Import a save";
 importer.title = "Bring in a save file from the desktop's game (or drop one on the page)";
 const note = document.createElement("span");
