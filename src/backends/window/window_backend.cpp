@@ -158,6 +158,11 @@ class WindowBackend final : public Backend {
       std::int64_t now = realMicros();
       service(screen, now);
       if (!keys_.empty()) break;
+      // The prompt is drawn, the last key's echo with it: it goes out now
+      // rather than at the next tick.
+      now = realMicros();  // a pause may have come and gone
+      frames_.bringForward(now);
+      presentIfDue(screen, now);
       waitForEvents(wakeWithin(now, kIdleWait), screen);
     }
     // How long the prompt waited, which passes on the game clock as well;
