@@ -1,7 +1,8 @@
 // The peer: the smallest well-behaved SDL2 program with a window of the game's
 // size, to hold the game's window figures against on the same machine in the
 // same run. It shows one picture, draws it again only when the window asks,
-// and otherwise sleeps in SDL_WaitEvent. With --music it first plays one MIDI
+// and otherwise sleeps in SDL_WaitEvent; a key pressed turns a small square
+// of it on or off at once, as the game shows a key's echo. With --music it first plays one MIDI
 // file through FluidSynth as the game's music does: the same soundfont, the
 // same sound outputs tried in the same order, the same buffers and sample
 // loading, the track played over and over.
@@ -27,6 +28,17 @@ void drawPicture(SDL_Window* window) {
   if (!surface) return;
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 170));
   SDL_UpdateWindowSurface(window);
+}
+
+// A key's answer: the square of a text cell's size at the top left, lit or not.
+void toggleSquare(SDL_Window* window, bool lit) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return;
+  const SDL_Rect square{16, 16, 16, 64};
+  SDL_FillRect(
+      surface, &square,
+      lit ? SDL_MapRGB(surface->format, 255, 255, 85) : SDL_MapRGB(surface->format, 0, 0, 170));
+  SDL_UpdateWindowSurfaceRects(window, &square, 1);
 }
 
 #ifdef GRENDARA_HAVE_FLUIDSYNTH
@@ -99,12 +111,19 @@ int run(SDL_Window* window, const std::string& track, const std::string& soundfo
 #endif
 
   drawPicture(window);
+  bool lit = false;
   SDL_Event event;
   while (SDL_WaitEvent(&event)) {
     if (event.type == SDL_QUIT) break;
     if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
       drawPicture(window);
+      lit = false;
+    }
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+      lit = !lit;
+      toggleSquare(window, lit);
+    }
   }
   return 0;
 }

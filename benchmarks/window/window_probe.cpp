@@ -2,17 +2,25 @@
 // what a player would notice: the time from its start to its first picture
 // that is not all black, seen by the X server itself (the DAMAGE extension
 // tells of every change of the window's pixels); then, left alone, the CPU it
-// and the X server use while it idles, and the most memory it held.
-// Usage: grendara_window_probe [--launches N] [--settle S] [--seconds S] -- PROGRAM [ARGS...]
+// and the X server use while it idles, and the most memory it held; and, with
+// --presses, how soon a key pressed shows: from the press, sent through the
+// X server's XTEST extension, to the first change of the window's pixels.
+// Usage: grendara_window_probe [--launches N] [--settle S] [--seconds S]
+//            [--presses N --keys KEY[,KEY...]] -- PROGRAM [ARGS...]
 // Every launch but the last is ended (SIGTERM) at its first picture; the last
 // is left alone S seconds to settle, then measured for S seconds (defaults 1,
-// 3 and 20). Prints "key value" lines: first_frame_ms for each launch, then
-// cpu_percent, server_cpu_percent (when the server is found) and peak_kb.
+// 3 and 20). Then it is given the focus and pressed N keys, the KEYs (X key
+// names such as a, BackSpace, 6) in turn, each at a moment of its own: 60 to
+// 160 ms after the last, and once the window has not changed for 40 ms.
+// Prints "key value" lines: first_frame_ms for each launch, then cpu_percent,
+// server_cpu_percent (when the server is found), peak_kb and key_ms for each
+// press.
 // Exits with 77 when there is no display to measure on, 1 when a figure could
 // not be taken.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <dirent.h>
 #include <poll.h>
@@ -28,6 +36,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -44,6 +53,8 @@ constexpr int kNoDisplay = 77;
 
 // The longest a program may take to show its first picture.
 constexpr auto kFirstFrameLimit = std::chrono::seconds(20);
+// The longest a program may take to show a key.
+constexpr auto kKeyLimit = std::chrono::seconds(2);
 
 int ignoreXErrors(Display*, XErrorEvent*) {
   // A window read or watched just as it goes away: nothing to measure there.
@@ -183,6 +194,8 @@ class Probe {
     int error = 0;
     if (!XDamageQueryExtension(display_, &damageEvent_, &error))
       return fail("the X server has no DAMAGE extension");
+    int major = 0, minor = 0;
+    hasXTest_ = XTestQueryExtension(display_, &error, &error, &major, &minor);
     XSetErrorHandler(ignoreXErrors);
     return true;
   }
@@ -229,11 +242,70 @@ class Probe {
         picture =
             showsPicture(display_, d.drawable, d.area.x, d.area.y, d.area.width, d.area.height);
       }
-      if (picture) shown = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (picture) {
+        shown = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        window_ = event.type == MapNotify
+                      ? event.xmap.window
+                      : reinterpret_cast<const XDamageNotifyEvent&>(event).drawable;
+      }
     }
     for (Damage d : damages) XDamageDestroy(display_, d);
     XSelectInput(display_, root, NoEventMask);
     XSync(display_, True);  // and the events still queued go
+    return shown;
+  }
+
+  // Presses `presses` keys, `keys` in turn, into the window that showed the
+  // last launch's first picture; the milliseconds from each press to the
+  // window's first change after it, or an empty list when that cannot be had.
+  std::vector<double> pressKeys(int presses, const std::vector<std::string>& keys) {
+    std::vector<KeyCode> codes;
+    for (const std::string& name : keys) {
+      const KeySym sym = XStringToKeysym(name.c_str());
+      const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
+      if (code == 0) {
+        fail("no key " + name + " on the X server's keyboard");
+        return {};
+      }
+      codes.push_back(code);
+    }
+    if (!hasXTest_) {
+      fail("the X server has no XTEST extension");
+      return {};
+    }
+    if (window_ == 0 || codes.empty()) return {};
+    const Damage damage = XDamageCreate(display_, window_, XDamageReportRawRectangles);
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    // The same moments each run, spread over the program's frame ticks.
+    std::mt19937 random(21);
+    std::uniform_int_distribution<int> pause(60, 160);
+    std::vector<double> shown;
+    Clock::time_point lastChange = Clock::now();
+    for (int n = 0; n < presses; ++n) {
+      // A quiet window first: a change still under way is none of the key's.
+      const Clock::time_point calm = Clock::now() + std::chrono::milliseconds(pause(random));
+      while (Clock::now() < calm || Clock::now() - lastChange < std::chrono::milliseconds(40)) {
+        if (waitForDamage(damage, Clock::now() + std::chrono::milliseconds(10)))
+          lastChange = Clock::now();
+      }
+      const KeyCode code = codes[static_cast<std::size_t>(n) % codes.size()];
+      const Clock::time_point pressed = Clock::now();
+      XTestFakeKeyEvent(display_, code, True, CurrentTime);
+      XFlush(display_);
+      const bool changed = waitForDamage(damage, pressed + kKeyLimit);
+      lastChange = Clock::now();
+      XTestFakeKeyEvent(display_, code, False, CurrentTime);
+      XFlush(display_);
+      if (!changed) {
+        fail("a key pressed did not show within the time allowed");
+        shown.clear();
+        break;
+      }
+      shown.push_back(std::chrono::duration<double, std::milli>(lastChange - pressed).count());
+    }
+    XDamageDestroy(display_, damage);
+    XSync(display_, True);
     return shown;
   }
 
@@ -247,21 +319,53 @@ class Probe {
     return false;
   }
 
+  // Waits until the window's pixels change or `until` comes; true when they changed.
+  bool waitForDamage(Damage damage, Clock::time_point until) {
+    for (;;) {
+      while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type != damageEvent_ + XDamageNotify) continue;
+        const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(event);
+        if (d.damage != damage) continue;
+        XDamageSubtract(display_, damage, None, None);
+        return true;
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+      if (left < 0) return false;
+      pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+      poll(&fd, 1, static_cast<int>(left) + 1);
+    }
+  }
+
   Display* display_ = nullptr;
   int damageEvent_ = 0;
+  bool hasXTest_ = false;
+  Window window_ = 0;  // the window of the last launch's first picture
 };
+
+// "a,b,c" as its names.
+std::vector<std::string> splitNames(const std::string& list) {
+  std::vector<std::string> names;
+  std::istringstream in(list);
+  for (std::string name; std::getline(in, name, ',');)
+    if (!name.empty()) names.push_back(name);
+  return names;
+}
 
 int usage() {
   std::fprintf(stderr,
-               "usage: grendara_window_probe [--launches N] [--settle S] [--seconds S] -- "
-               "PROGRAM [ARGS...]\n");
+               "usage: grendara_window_probe [--launches N] [--settle S] [--seconds S] "
+               "[--presses N --keys KEY[,KEY...]] -- PROGRAM [ARGS...]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int launches = 1;
+  int launches = 1, presses = 0;
+  std::vector<std::string> keys;
   double settle = 3, seconds = 20;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; i += 2) {
@@ -273,11 +377,17 @@ int main(int argc, char** argv) {
       settle = std::atof(argv[i + 1]);
     } else if (option == "--seconds") {
       seconds = std::atof(argv[i + 1]);
+    } else if (option == "--presses") {
+      presses = std::atoi(argv[i + 1]);
+    } else if (option == "--keys") {
+      keys = splitNames(argv[i + 1]);
     } else {
       return usage();
     }
   }
-  if (i + 1 >= argc || launches < 1 || settle < 0 || seconds <= 0) return usage();
+  if (i + 1 >= argc || launches < 1 || settle < 0 || seconds <= 0 || presses < 0 ||
+      (presses > 0 && keys.empty()))
+    return usage();
   char** command = argv + i + 1;
 
   Probe probe;
@@ -305,6 +415,8 @@ int main(int argc, char** argv) {
   const auto serverAfter = server > 0 ? cpuTicks(server) : std::nullopt;
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const long peak = peakKilobytes(pid);
+  const std::vector<double> keyTimes =
+      presses > 0 ? probe.pressKeys(presses, keys) : std::vector<double>{};
   endProgram(pid);
   if (!before || !after) {
     std::fprintf(stderr, "grendara_window_probe: the program ended while it was measured\n");
@@ -317,5 +429,6 @@ int main(int argc, char** argv) {
                 100.0 * static_cast<double>(*serverAfter - *serverBefore) / ticks / wall);
   }
   std::printf("peak_kb %ld\n", peak);
-  return 0;
+  for (double ms : keyTimes) std::printf("key_ms %.2f\n", ms);
+  return presses > 0 && keyTimes.empty() ? 1 : 0;
 }

@@ -56,6 +56,30 @@ TEST(PromptLine, TheCaretShowsWhileTyping) {
   EXPECT_TRUE(ink);
 }
 
+// A real keyboard that types `keys` at prompts, one a wait, and keeps the
+// first row of the screen as each wait finds it: what a window shows at once
+// while it waits.
+struct TypingBackend final : HeadlessBackend {
+  std::vector<std::string> keys;
+  std::vector<std::string> seen;
+  bool hasKeyboard() const override { return true; }
+  TypedKey waitKey(const Framebuffer& screen) override {
+    seen.push_back(textAt(screen, testFonts(), 1, 1, 6));
+    if (seen.size() > keys.size()) throw ProgramEnd{0};
+    return {keys[seen.size() - 1], 0};
+  }
+};
+
+TEST(PromptLine, EachWaitForAKeyFindsTheKeysBeforeItEchoedWithTheCaretAfterThem) {
+  // So the window can show a key's echo the moment the next wait begins,
+  // not a frame later.
+  TypingBackend keyboard;
+  keyboard.keys = {"a", "b", std::string(kBackspaceKey), std::string(kEnterKey)};
+  ConsolePlatform platform(keyboard, testFonts(), kPacing);
+  EXPECT_EQ(platform.promptLine("? "), "a");
+  EXPECT_EQ(keyboard.seen, (std::vector<std::string>{"? _   ", "? a_  ", "? ab_ ", "? a_  "}));
+}
+
 TEST(PromptNumber, AsksAgainUntilAWholeSixteenBitNumberComes) {
   struct Case {
     const char* typed;

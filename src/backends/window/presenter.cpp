@@ -103,7 +103,6 @@ bool Presenter::open(bool fullscreen, Size windowSize, Scaling scaling, std::str
   }
   fullscreen_ = fullscreen;
   showBearIcon(window_);
-  SDL_SetWindowMinimumSize(window_, 320, 240);
   if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
   return true;
 }
@@ -137,6 +136,10 @@ void Presenter::present(const Framebuffer& screen) {
   shownWidth_ = width;
   shownHeight_ = height;
   damaged_ = false;
+  // The smallest size costs a round trip to the display and moves and sizes
+  // the window again: the first picture does not wait for it.
+  if (!limited_) SDL_SetWindowMinimumSize(window_, 320, 240);
+  limited_ = true;
 }
 
 void Presenter::loseTextures() {

@@ -2,6 +2,7 @@
 // the display only that rectangle.
 #include "backends/window/surface_canvas.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace grendara {
@@ -43,11 +44,15 @@ bool SurfaceCanvas::show(const Picture& picture) {
   if (whole) {
     // The bars around the picture, then all of it.
     const std::uint32_t black = packing.pack(0, 0, 0);
+    const int left = std::clamp(target.x, 0, surface->w);
+    const int right = std::clamp(target.x + target.w, left, surface->w);
     for (int y = 0; y < surface->h; ++y) {
       std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-      const bool beside = y < target.y || y >= target.y + target.h;
-      for (int x = 0; x < surface->w; ++x) {
-        if (beside || x < target.x || x >= target.x + target.w) row[x] = black;
+      if (y < target.y || y >= target.y + target.h) {
+        std::fill(row, row + surface->w, black);
+      } else {
+        std::fill(row, row + left, black);
+        std::fill(row + right, row + surface->w, black);
       }
     }
     scaler_->scale(picture.rgb.data(), {0, 0, picture.width, picture.height}, pixels, pitch,

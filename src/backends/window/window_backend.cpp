@@ -166,6 +166,8 @@ class WindowBackend final : public Backend {
       std::int64_t now = realMicros();
       service(screen, now);
       if (!keys_.empty()) break;
+      // The prompt is drawn, the last key's echo with it.
+      presentDrawn(screen, realMicros());  // a pause may have come and gone
       waitForEvents(wakeWithin(now, kIdleWait), screen);
     }
     // How long the prompt waited, which passes on the game clock as well;
@@ -187,7 +189,8 @@ class WindowBackend final : public Backend {
       const std::int64_t now = realMicros();
       const std::int64_t ahead = pacer_.lead(game, now);
       if (ahead <= 0) return;
-      presentIfDue(screen, now);
+      // Drawn ahead of its time: nothing changes before real time catches up.
+      presentDrawn(screen, now);
       restoreTitleIfDue(now);
       beeper_.settle();
       waitForEvents(wakeWithin(now, ahead), screen);
@@ -298,6 +301,15 @@ class WindowBackend final : public Backend {
     if (!frames_.due(now)) return;
     presenter_.present(screen);
     frames_.presented();
+  }
+
+  // Nothing can change the picture before real time moves on (the game
+  // waits for a key or for its time to come): it goes out now rather than at
+  // the next tick, unless this tick has had its frame.
+  void presentDrawn(const Framebuffer& screen, std::int64_t now) {
+    if (!frames_.pending() && presenter_.needsPresent(screen)) frames_.changed(now);
+    frames_.bringForward(now);
+    presentIfDue(screen, now);
   }
 
   void handle(const SDL_Event& event, const Framebuffer& screen) {
