@@ -149,6 +149,7 @@ const kKeyLines = [
   ["F1", "show, hide these keys"],
   ["Pause", "pause, and go on"],
   ["Alt+Enter", "full screen"],
+  ["F12", "screenshot"],
   ["F8", "sound off, on"],
   ["F9 F10", "volume down, up"],
   ["", ""],
