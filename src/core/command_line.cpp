@@ -13,17 +13,19 @@ namespace grendara {
 
 namespace {
 
-// A line of --help: the option, then what it does from the 22nd column on.
+// Where --help's words start: past the widest option, --no-pause-unfocused.
+constexpr std::size_t kWidest = 21;
+
+// A line of --help: the option, then what it does from the 24th column on.
 std::string helpLine(const std::string& option, const std::string& help) {
-  constexpr std::size_t kWidest = 19;
   return "  " + option + std::string(option.size() < kWidest ? kWidest - option.size() : 1, ' ') +
          help + "\n";
 }
 
-// The keys of a list, one a line, their words from the 22nd column on as the options' are.
+// The keys of a list, one a line, their words from the 24th column on as the options' are.
 std::string keyLines(std::span<const KeyHelp> keys) {
   std::string lines;
-  for (const KeyHelp& key : keys) lines += "  " + keyHelpLine(key, 19) + "\n";
+  for (const KeyHelp& key : keys) lines += "  " + keyHelpLine(key, kWidest) + "\n";
   return lines;
 }
 
