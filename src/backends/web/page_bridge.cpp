@@ -32,9 +32,22 @@ EM_JS(void, jsWake, (), {
   if (Module.grendaraWake) Module.grendaraWake();
 });
 
+// Each picture asks for the next animation frame, which opens the way for the
+// next picture and wakes a waiting game that holds one back.
 EM_JS(void, jsShowPicture, (const std::uint8_t* rgba, int width, int height), {
   globalThis.grendaraPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width,
                                       height);
+  Module.grendaraShownAt = performance.now();
+  Module.grendaraFrameOpen = false;
+  requestAnimationFrame(() => {
+    Module.grendaraFrameOpen = true;
+    if (Module.grendaraWake) Module.grendaraWake();
+  });
+});
+
+// A hidden page shows no frames: after a tenth of a second the way is open.
+EM_JS(int, jsFrameOpen, (), {
+  return Module.grendaraFrameOpen !== false || performance.now() - Module.grendaraShownAt > 100;
 });
 
 EM_JS(void, jsToggleFullscreen, (), { globalThis.grendaraPage.toggleFullscreen(); });
@@ -140,6 +153,10 @@ void wakeWaiter() {
 
 void showPicture(const std::uint8_t* rgba, int width, int height) {
   jsShowPicture(rgba, width, height);
+}
+
+bool frameOpen() {
+  return jsFrameOpen() != 0;
 }
 
 void toggleFullscreen() {

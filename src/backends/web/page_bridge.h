@@ -14,12 +14,17 @@ namespace grendara::page {
 std::int64_t realMicros();
 // Gives the page `micros` of real time (at least a turn of its event loop).
 void sleepMicros(std::int64_t micros);
-// Gives the page time until a key arrives (wakeWaiter) or `micros` pass.
+// Gives the page time until a key arrives (wakeWaiter), the page shows the
+// animation frame after a picture, or `micros` pass: one timer.
 void waitForKey(std::int64_t micros);
 void wakeWaiter();
 
 // Shows `width` x `height` RGBA pixels on the canvas.
 void showPicture(const std::uint8_t* rgba, int width, int height);
+// True once the page has shown an animation frame since the last picture (or
+// shows none: the page is hidden): a picture shown now would not overwrite
+// one no frame has shown yet.
+bool frameOpen();
 void toggleFullscreen();
 // The page's pause (hidden, out of focus, or the Pause key): while it holds
 // the game stands still, the page shows "Paused" over the canvas and the

@@ -86,6 +86,7 @@ set(page_files
   ${web}/page/index.html ${web}/page/page.js ${web}/page/music.js ${web}/page/page.css
   ${GRENDARA_NODE_MODULES}/js-synthesizer/externals/libfluidsynth-2.4.6.js
   ${GRENDARA_NODE_MODULES}/js-synthesizer/dist/js-synthesizer.min.js
+  ${GRENDARA_NODE_MODULES}/js-synthesizer/dist/js-synthesizer.worklet.min.js
   ${GRENDARA_NODE_MODULES}/libsodium-wrappers-sumo/dist/modules-sumo-esm/libsodium-wrappers.mjs
   ${GRENDARA_NODE_MODULES}/libsodium-sumo/dist/modules-sumo-esm/libsodium-sumo.mjs)
 set(copied)

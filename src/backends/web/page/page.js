@@ -1,8 +1,7 @@
 // The page: the canvas the game draws on, the click that starts the sound,
 // the mute button, the line that tells why the game stopped, the pause while
-// the page is hidden or out of focus, and the game itself, started once the
-// cipher's libsodium is ready.
-import sodium from "./libsodium-wrappers.mjs";
+// the page is hidden or out of focus, and the game itself, started at once: the
+// cipher's libsodium loads when a save first needs it, the synthesizer at the click.
 
 const canvas = document.getElementById("screen");
 const drawing = canvas.getContext("2d", { alpha: false });
@@ -80,7 +79,6 @@ function setUpControls() {
   };
   music.setMuted(localStorage.getItem("grendara.mute") === "1");
   showMute();
-  start.hidden = false;
   document.getElementById("start-button").addEventListener("click", () => {
     start.hidden = true;
     bar.hidden = false;
@@ -95,9 +93,9 @@ function setUpControls() {
   });
 }
 
+// The start overlay is on the page from its first paint; a key script's run has no use for it.
 if (!scripted) setUpControls();
-await sodium.ready;
-globalThis.grendaraSodium = sodium;
+else document.getElementById("start").hidden = true;
 window.grendara = createGrendara({
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
