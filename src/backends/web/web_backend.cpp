@@ -194,12 +194,20 @@ class WebBackend final : public Backend {
                                              static_cast<std::uint32_t>(c.g) << 8 | c.r;
     }
     const auto& pixels = screen.pixels();
+    shownVersion_ = screen.version();
+    // A turn that draws the very picture again (the status lines of an idle
+    // turn) leaves the canvas and the page's frames alone.
+    if (shownOnce_ && colours == shownColours_ && screen.width() == shownWidth_ &&
+        std::equal(pixels.begin(), pixels.end(), shownPixels_.begin(), shownPixels_.end()))
+      return;
+    shownColours_ = colours;
+    shownWidth_ = screen.width();
+    shownPixels_.assign(pixels.begin(), pixels.end());
     rgba_.resize(pixels.size());
     std::transform(pixels.begin(), pixels.end(), rgba_.begin(),
                    [&](std::uint8_t index) { return colours[index]; });
     page::showPicture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screen.width(),
                       screen.height());
-    shownVersion_ = screen.version();
     shownOnce_ = true;
   }
 
@@ -244,6 +252,10 @@ class WebBackend final : public Backend {
   std::uint64_t shownVersion_ = 0;
   bool shownOnce_ = false;
   std::vector<std::uint32_t> rgba_;
+  // The picture on the canvas, as the game's colour indexes and palette.
+  std::vector<std::uint8_t> shownPixels_;
+  std::array<std::uint32_t, 256> shownColours_{};
+  int shownWidth_ = 0;
   std::int64_t heldMicros_ = 0;  // all the real time the game stood paused
 };
 

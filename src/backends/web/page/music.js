@@ -4,37 +4,6 @@
 // scripts load only then: nothing of it stands before the game's first picture.
 "use strict";
 
-// js-synthesizer's own script on the page: its worklet synthesizer's controls.
-let grendaraSynthScript = null;
-function grendaraLoadSynthScript() {
-  grendaraSynthScript ??= new Promise((resolve, reject) => {
-    const script = document.createElement("script");
-    script.src = "js-synthesizer.min.js";
-    script.onload = resolve;
-    script.onerror = () => reject(new Error("js-synthesizer.min.js could not be loaded"));
-    document.head.append(script);
-  });
-  return grendaraSynthScript;
-}
-
-// A synthesizer that renders in `context`'s audio thread: FluidSynth and
-// js-synthesizer loaded into its AudioWorkletGlobalScope, the soundfont in it
-// and its node made, not yet connected.
-async function grendaraWorkletSynth(context) {
-  const [font] = await Promise.all([
-    grendaraSoundfont(),
-    grendaraLoadSynthScript(),
-    context.audioWorklet
-      .addModule("libfluidsynth-2.4.6.js")
-      .then(() => context.audioWorklet.addModule("js-synthesizer.worklet.min.js")),
-  ]);
-  const synth = new JSSynth.AudioWorkletNodeSynthesizer();
-  synth.init(context.sampleRate);
-  const node = synth.createAudioNode(context);
-  await synth.loadSFont(font);
-  return { synth, node };
-}
-
 // The synthesizer's gain at full volume, as on the desktop: loudness heard as
 // the square of the amplitude.
 function grendaraGain(volume) {
@@ -46,6 +15,46 @@ async function grendaraSoundfont() {
   const response = await fetch("soundfont.sf2");
   if (!response.ok) throw new Error("no soundfont in the page's folder");
   return response.arrayBuffer();
+}
+
+// A synthesizer that renders in `context`'s audio thread: FluidSynth,
+// js-synthesizer and the page's own processor (music.worklet.js) loaded into
+// its AudioWorkletGlobalScope, the soundfont in it, its node made and not yet
+// connected. Each of its requests is a promise of its answer.
+async function grendaraWorkletSynth(context) {
+  const scope = context.audioWorklet;
+  const [font] = await Promise.all([
+    grendaraSoundfont(),
+    scope
+      .addModule("libfluidsynth-2.4.6.js")
+      .then(() => scope.addModule("js-synthesizer.worklet.min.js"))
+      .then(() => scope.addModule("music.worklet.js")),
+  ]);
+  const node = new AudioWorkletNode(context, "grendara-music", {
+    numberOfInputs: 0,
+    numberOfOutputs: 1,
+    outputChannelCount: [2],
+  });
+  const waiting = new Map();
+  let asked = 0;
+  node.port.onmessage = ({ data }) => {
+    const answer = waiting.get(data.id);
+    waiting.delete(data.id);
+    if (data.error) answer.reject(new Error(data.error));
+    else answer.resolve();
+  };
+  const ask = (what, value, transfer = []) =>
+    new Promise((resolve, reject) => {
+      const id = ++asked;
+      waiting.set(id, { resolve, reject });
+      node.port.postMessage({ id, what, value }, transfer);
+    });
+  await ask("soundfont", font, [font]);
+  return {
+    node,
+    setGain: (gain) => ask("gain", gain),
+    play: (track) => ask("play", track),
+  };
 }
 
 function createGrendaraMusic() {
@@ -74,11 +83,7 @@ function createGrendaraMusic() {
 
   async function play() {
     if (!synth) return;
-    await synth.stopPlayer();
-    await synth.resetPlayer();
-    if (!playing || !track) return;
-    await synth.addSMFDataToPlayer(track);
-    await synth.playPlayer();
+    await synth.play(playing ? track : null);
   }
 
   return {
@@ -88,12 +93,11 @@ function createGrendaraMusic() {
       context = new AudioContext();
       settle();
       then(async () => {
-        const made = await grendaraWorkletSynth(context);
-        synth = made.synth;
+        synth = await grendaraWorkletSynth(context);
         synth.setGain(grendaraGain(volume));
         output = context.createGain();
         output.gain.value = muted ? 0 : 1;
-        made.node.connect(output);
+        synth.node.connect(output);
         output.connect(context.destination);
         await play();
         settle();
@@ -114,7 +118,7 @@ function createGrendaraMusic() {
     },
     setVolume(value) {
       volume = value;
-      if (synth) synth.setGain(grendaraGain(volume));
+      if (synth) synth.setGain(grendaraGain(volume)).catch(() => {});
     },
     setMuted(value) {
       muted = value;
@@ -152,11 +156,10 @@ async function grendaraRenderTrack(bytes, seconds) {
   const rate = 44100;
   const frames = Math.round(rate * seconds);
   const context = new OfflineAudioContext(2, frames, rate);
-  const { synth, node } = await grendaraWorkletSynth(context);
-  node.connect(context.destination);
-  synth.setGain(grendaraGain(100));
-  await synth.addSMFDataToPlayer(new Uint8Array(bytes));
-  await synth.playPlayer();
+  const synth = await grendaraWorkletSynth(context);
+  synth.node.connect(context.destination);
+  await synth.setGain(grendaraGain(100));
+  await synth.play(new Uint8Array(bytes));
   const rendered = await context.startRendering();
   const left = rendered.getChannelData(0);
   const right = rendered.getChannelData(1);
@@ -166,6 +169,5 @@ async function grendaraRenderTrack(bytes, seconds) {
     peak = Math.max(peak, Math.abs(left[i]), Math.abs(right[i]));
     squares += left[i] * left[i] + right[i] * right[i];
   }
-  synth.close();
   return { peak, rms: Math.sqrt(squares / (2 * frames)) };
 }
