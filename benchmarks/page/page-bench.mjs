@@ -235,11 +235,11 @@ if (wanted("first-frame")) {
 
 if (wanted("script")) {
   say("a script of 3000 turns in the page and on the desktop, each less the empty script's run");
-  // 3000 turns of play: the crosshair stepped by 50 walks from cell to cell and back, a shot
-  // here and there, and idle turns between.
-  let keys = "\\n1\\nf";
-  const pattern = "8888882222226666664444 \\i\\i";
-  const turnsOf = (text) => text.replace(/\\i/g, "i").length;
+  // 3000 turns of play: the crosshair about the view, a shot, idle turns, and an Enter that
+  // after the bears' last bite plays again from the start menu.
+  let keys = "\\n1\\n";
+  const pattern = "888888222222666666444444 \\i\\i\\n";
+  const turnsOf = (text) => text.replace(/\\[in]/g, "i").length;
   let body = "";
   while (turnsOf(body) + turnsOf(pattern) <= 3000) body += pattern;
   while (turnsOf(body) < 3000) body += "\\i";

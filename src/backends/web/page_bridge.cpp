@@ -28,6 +28,17 @@ EM_ASYNC_JS(void, jsWaitForKey, (int millis), {
   Module.grendaraWake = null;
 });
 
+EM_ASYNC_JS(void, jsYield, (), {
+  await new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(0);
+  });
+});
+
 EM_JS(void, jsWake, (), {
   if (Module.grendaraWake) Module.grendaraWake();
 });
@@ -141,6 +152,10 @@ std::int64_t realMicros() {
 
 void sleepMicros(std::int64_t micros) {
   emscripten_sleep(static_cast<unsigned>(millis(micros)));
+}
+
+void yieldToPage() {
+  jsYield();
 }
 
 void waitForKey(std::int64_t micros) {

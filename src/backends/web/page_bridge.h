@@ -14,6 +14,9 @@ namespace grendara::page {
 std::int64_t realMicros();
 // Gives the page `micros` of real time (at least a turn of its event loop).
 void sleepMicros(std::int64_t micros);
+// Gives the page one turn of its event loop and comes back at once after it:
+// no timer, so no clamp of a timer set from a timer.
+void yieldToPage();
 // Gives the page time until a key arrives (wakeWaiter), the page shows the
 // animation frame after a picture, or `micros` pass: one timer.
 void waitForKey(std::int64_t micros);

@@ -4,7 +4,7 @@
 // cipher's libsodium loads when a save first needs it, the synthesizer at the click.
 
 const canvas = document.getElementById("screen");
-const drawing = canvas.getContext("2d", { alpha: false });
+const drawing = canvas.getContext("2d", { alpha: false, willReadFrequently: true });
 // Looked for, not decoded: a key script in the address may be a megabyte long.
 const scripted = /[?&]keys(=|&|$)/.test(location.search);
 const music = createGrendaraMusic();
