@@ -90,7 +90,9 @@ function createGrendaraMusic() {
     // The click: the audio opens and the track the game asked for begins.
     unlock() {
       if (context) return;
-      context = new AudioContext();
+      // The desktop's FluidSynth rate, and buffers for music rather than for a quick answer:
+      // the audio threads wake less often.
+      context = new AudioContext({ latencyHint: "playback", sampleRate: 44100 });
       settle();
       then(async () => {
         synth = await grendaraWorkletSynth(context);

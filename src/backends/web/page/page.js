@@ -50,7 +50,9 @@ globalThis.grendaraPage = {
       canvas.width = width;
       canvas.height = height;
     }
-    drawing.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    // Drawn straight from the game's memory, not from a copy of it.
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    drawing.putImageData(new ImageData(pixels, width, height), 0, 0);
     const now = performance.now();
     if (stats.firstFrameAt === null) stats.firstFrameAt = now;
     if (stats.frameTimes.length < 10000) stats.frameTimes.push(now);
