@@ -195,8 +195,8 @@ class WebBackend final : public Backend {
     }
     const auto& pixels = screen.pixels();
     shownVersion_ = screen.version();
-    // A turn that draws the very picture again (the status lines of an idle
-    // turn) leaves the canvas and the page's frames alone.
+    // Drawing that leaves the very picture on the screen (a status line
+    // written again as it was) leaves the canvas and the page's frames alone.
     if (shownOnce_ && colours == shownColours_ && screen.width() == shownWidth_ &&
         std::equal(pixels.begin(), pixels.end(), shownPixels_.begin(), shownPixels_.end()))
       return;
