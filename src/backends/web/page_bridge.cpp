@@ -17,7 +17,8 @@ constexpr int kTextLimit = 4 << 20;
 // clang-format off
 EM_JS(double, jsNow, (), { return performance.now(); });
 
-EM_ASYNC_JS(void, jsWaitForKey, (int millis), {
+EM_ASYNC_JS(void, jsWaitForKey, (int millis, int untilFrame), {
+  Module.grendaraWakeAtFrame = untilFrame != 0;
   await new Promise((resolve) => {
     const timer = setTimeout(resolve, millis);
     Module.grendaraWake = () => {
@@ -52,7 +53,7 @@ EM_JS(void, jsShowPicture, (const std::uint8_t* rgba, int width, int height), {
   Module.grendaraFrameOpen = false;
   requestAnimationFrame(() => {
     Module.grendaraFrameOpen = true;
-    if (Module.grendaraWake) Module.grendaraWake();
+    if (Module.grendaraWake && Module.grendaraWakeAtFrame) Module.grendaraWake();
   });
 });
 
@@ -158,8 +159,8 @@ void yieldToPage() {
   jsYield();
 }
 
-void waitForKey(std::int64_t micros) {
-  jsWaitForKey(millis(micros));
+void waitForKey(std::int64_t micros, bool untilFrame) {
+  jsWaitForKey(millis(micros), untilFrame ? 1 : 0);
 }
 
 void wakeWaiter() {

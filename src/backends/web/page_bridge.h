@@ -17,9 +17,9 @@ void sleepMicros(std::int64_t micros);
 // Gives the page one turn of its event loop and comes back at once after it:
 // no timer, so no clamp of a timer set from a timer.
 void yieldToPage();
-// Gives the page time until a key arrives (wakeWaiter), the page shows the
-// animation frame after a picture, or `micros` pass: one timer.
-void waitForKey(std::int64_t micros);
+// Gives the page time until a key arrives (wakeWaiter) or `micros` pass: one
+// timer. `untilFrame`: the animation frame after the last picture ends it too.
+void waitForKey(std::int64_t micros, bool untilFrame = false);
 void wakeWaiter();
 
 // Shows `width` x `height` RGBA pixels on the canvas.

@@ -76,7 +76,7 @@ class WebBackend final : public Backend {
       // Polls whose moment has passed found nothing: a key would still be waiting.
       const long passed = pacer_.pollsDue(game, now, most, every);
       if (!keys_.empty() || passed >= most || programEndRequested()) return passed;
-      page::waitForKey(untilDueOrFrame(pacer_.lead(lastMoment, now), now));
+      waitFor(pacer_.lead(lastMoment, now), now);
       yield_.done(page::realMicros());
       if (page::paused()) {
         holdWhilePaused(screen);
@@ -102,7 +102,7 @@ class WebBackend final : public Backend {
       // The echo of the key before is drawn: it goes out now.
       presentWaiting(screen, now);
       if (!keys_.empty()) break;
-      page::waitForKey(untilDueOrFrame(kIdleWait, now));
+      waitFor(kIdleWait, now);
       yield_.done(page::realMicros());
     }
     // The time at the prompt passes on the game clock as well; paused, the
@@ -130,7 +130,7 @@ class WebBackend final : public Backend {
         holdWhilePaused(screen);
         continue;
       }
-      page::waitForKey(untilDueOrFrame(ahead, now));
+      waitFor(ahead, now);
       yield_.done(page::realMicros());
     }
   }
@@ -175,13 +175,13 @@ class WebBackend final : public Backend {
     }
   }
 
-  // A wait of at most `micros`, shortened to the waiting picture's tick; the
-  // page's next animation frame ends it early, as a key does.
-  std::int64_t untilDueOrFrame(std::int64_t micros, std::int64_t now) const {
-    if (!frames_.pending()) return micros;
-    // The frame after the last picture wakes the wait.
-    if (!page::frameOpen()) return std::min(micros, kFrameLook);
-    return std::min(micros, std::max<std::int64_t>(frames_.untilDue(now), 1000));
+  // A wait of at most `micros` that a key ends early, shortened to the
+  // waiting picture's tick; a picture held back for the page's next
+  // animation frame is let out by that frame.
+  void waitFor(std::int64_t micros, std::int64_t now) {
+    if (!frames_.pending()) return page::waitForKey(micros);
+    if (!page::frameOpen()) return page::waitForKey(std::min(micros, kFrameLook), true);
+    page::waitForKey(std::min(micros, std::max<std::int64_t>(frames_.untilDue(now), 1000)));
   }
 
   void present(const Framebuffer& screen) {
