@@ -45,7 +45,10 @@ constexpr const char* kSaveFolder = "/saves";
 constexpr std::int64_t kScriptGameTimeLimit = std::int64_t{6} * 3600 * 1000000;
 // A key script gives the page a turn at least this often in real time, so that the page
 // answers at once however long the script plays. Nothing reaches the game meanwhile.
-constexpr std::int64_t kPageTurnInterval = 20000;
+constexpr std::int64_t kPageTurnInterval = 40000;
+// The page's clock is read once in this many advances of the game clock: each reading is a
+// call out to the page, and no drawing takes long enough for the turn to come late.
+constexpr int kAdvancesPerLook = 64;
 
 // A key script played in the page: headless, giving the page its turns, and stopped once its
 // game time runs past the limit.
@@ -56,8 +59,10 @@ class ScriptedPageBackend final : public HeadlessBackend {
       overran_ = true;
       throw ProgramEnd{kUsageError};
     }
+    if (++advances_ < kAdvancesPerLook) return;
+    advances_ = 0;
     if (pageTurn_.due(page::realMicros())) {
-      page::sleepMicros(0);
+      page::yieldToPage();
       pageTurn_.done(page::realMicros());
     }
   }
@@ -66,6 +71,7 @@ class ScriptedPageBackend final : public HeadlessBackend {
 
  private:
   Cadence pageTurn_{kPageTurnInterval};
+  int advances_ = 0;
   bool overran_ = false;
 };
 
@@ -79,7 +85,7 @@ class TextWithPageTurns final : public std::streambuf {
   int_type underflow() override {
     if (at_ >= text_.size()) return traits_type::eof();
     if (pageTurn_.due(page::realMicros())) {
-      page::sleepMicros(0);
+      page::yieldToPage();
       pageTurn_.done(page::realMicros());
     }
     char* block = text_.data() + at_;

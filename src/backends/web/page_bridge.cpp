@@ -19,7 +19,8 @@ constexpr int kTextLimit = 4 << 20;
 // clang-format off
 EM_JS(double, jsNow, (), { return performance.now(); });
 
-EM_ASYNC_JS(void, jsWaitForKey, (int millis), {
+EM_ASYNC_JS(void, jsWaitForKey, (int millis, int untilFrame), {
+  Module.grendaraWakeAtFrame = untilFrame != 0;
   await new Promise((resolve) => {
     const timer = setTimeout(resolve, millis);
     Module.grendaraWake = () => {
@@ -30,13 +31,37 @@ EM_ASYNC_JS(void, jsWaitForKey, (int millis), {
   Module.grendaraWake = null;
 });
 
+EM_ASYNC_JS(void, jsYield, (), {
+  await new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(0);
+  });
+});
+
 EM_JS(void, jsWake, (), {
   if (Module.grendaraWake) Module.grendaraWake();
 });
 
+// Each picture asks for the next animation frame, which opens the way for the
+// next picture and wakes a waiting game that holds one back.
 EM_JS(void, jsShowPicture, (const std::uint8_t* rgba, int width, int height), {
   globalThis.grendaraPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width,
                                       height);
+  Module.grendaraShownAt = performance.now();
+  Module.grendaraFrameOpen = false;
+  requestAnimationFrame(() => {
+    Module.grendaraFrameOpen = true;
+    if (Module.grendaraWake && Module.grendaraWakeAtFrame) Module.grendaraWake();
+  });
+});
+
+// A hidden page shows no frames: after a tenth of a second the way is open.
+EM_JS(int, jsFrameOpen, (), {
+  return Module.grendaraFrameOpen !== false || performance.now() - Module.grendaraShownAt > 100;
 });
 
 EM_JS(void, jsToggleFullscreen, (), { globalThis.grendaraPage.toggleFullscreen(); });
@@ -148,8 +173,12 @@ void sleepMicros(std::int64_t micros) {
   emscripten_sleep(static_cast<unsigned>(millis(micros)));
 }
 
-void waitForKey(std::int64_t micros) {
-  jsWaitForKey(millis(micros));
+void yieldToPage() {
+  jsYield();
+}
+
+void waitForKey(std::int64_t micros, bool untilFrame) {
+  jsWaitForKey(millis(micros), untilFrame ? 1 : 0);
 }
 
 void wakeWaiter() {
@@ -158,6 +187,10 @@ void wakeWaiter() {
 
 void showPicture(const std::uint8_t* rgba, int width, int height) {
   jsShowPicture(rgba, width, height);
+}
+
+bool frameOpen() {
+  return jsFrameOpen() != 0;
 }
 
 void toggleFullscreen() {

@@ -15,12 +15,20 @@ namespace grendara::page {
 std::int64_t realMicros();
 // Gives the page `micros` of real time (at least a turn of its event loop).
 void sleepMicros(std::int64_t micros);
-// Gives the page time until a key arrives (wakeWaiter) or `micros` pass.
-void waitForKey(std::int64_t micros);
+// Gives the page one turn of its event loop and comes back at once after it:
+// no timer, so no clamp of a timer set from a timer.
+void yieldToPage();
+// Gives the page time until a key arrives (wakeWaiter) or `micros` pass: one
+// timer. `untilFrame`: the animation frame after the last picture ends it too.
+void waitForKey(std::int64_t micros, bool untilFrame = false);
 void wakeWaiter();
 
 // Shows `width` x `height` RGBA pixels on the canvas.
 void showPicture(const std::uint8_t* rgba, int width, int height);
+// True once the page has shown an animation frame since the last picture (or
+// shows none: the page is hidden): a picture shown now would not overwrite
+// one no frame has shown yet.
+bool frameOpen();
 void toggleFullscreen();
 // F12: the page downloads the picture as the player sees it.
 void saveScreenshot();

@@ -1,4 +1,5 @@
-// The libsodium calls of the keystream, passed to the page's libsodium.
+// The libsodium calls of the keystream, passed to the page's libsodium, which
+// loads when the cipher is first used.
 #include <emscripten.h>
 #include <sodium.h>
 
@@ -8,8 +9,21 @@ namespace {
 
 // The JavaScript stays as written: the formatter would break its arrows.
 // clang-format off
-// The page puts its libsodium at globalThis.grendaraSodium before the game starts.
-EM_JS(int, pageSodiumReady, (), { return globalThis.grendaraSodium ? 1 : 0; });
+// The page's libsodium loads when the cipher first needs it, the game waiting
+// for it; it stays at globalThis.grendaraSodium from then on.
+EM_ASYNC_JS(int, pageSodiumReady, (), {
+  if (!globalThis.grendaraSodium) {
+    try {
+      const sodium = (await import("./libsodium-wrappers.mjs")).default;
+      await sodium.ready;
+      globalThis.grendaraSodium = sodium;
+    } catch (error) {
+      console.warn("grendara: the cipher's libsodium could not be loaded:", error);
+      return 0;
+    }
+  }
+  return 1;
+});
 
 EM_JS(int, pageGenericHash,
       (unsigned char* out, int outlen, const unsigned char* message, int inlen,

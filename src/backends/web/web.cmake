@@ -11,9 +11,14 @@ if(NOT CMAKE_BUILD_TYPE)
 endif()
 option(GRENDARA_WERROR "Treat warnings as errors" OFF)
 add_compile_options(-Wall -Wextra)
-# The game ends its run by throwing: the page needs C++ exceptions caught.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game ends its run by throwing: the page needs C++ exceptions caught. Only the page's main
+# catches, so only it catches: everywhere else a call is a plain call, not one through the
+# page's JavaScript, and the run's end leaves the frames it passes without their destructors,
+# which free nothing that outlives the page's run.
+add_compile_options(-fexceptions
+  "SHELL:-s EXCEPTION_CATCHING_ALLOWED=[main,__original_main,__main_argc_argv]")
+add_link_options(-fexceptions
+  "SHELL:-s EXCEPTION_CATCHING_ALLOWED=[main,__original_main,__main_argc_argv]")
 if(GRENDARA_WERROR)
   add_compile_options(-Werror)
 endif()
@@ -72,8 +77,11 @@ file(GLOB TRACKS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/music/*.mid)
 add_custom_target(page_data DEPENDS ${packed_fonts})
 add_dependencies(grendara_page page_data)
 
+# The picture's own drawing never waits for the page (it calls nothing that could): it stays
+# plain code, not code that could be set aside and taken up again.
 target_link_options(grendara_page PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  "SHELL:-s ASYNCIFY_REMOVE=['grendara::Framebuffer::*','grendara::TextConsole::*']"
   -sMODULARIZE=1 -sEXPORT_NAME=createGrendara -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576
   -lidbfs.js
@@ -83,11 +91,12 @@ set_property(TARGET grendara_page APPEND PROPERTY LINK_DEPENDS ${packed_fonts} $
 
 # The page's own files, the soundfont and what it carries from npm, copied beside the game.
 set(page_files
-  ${web}/page/index.html ${web}/page/page.js ${web}/page/music.js ${web}/page/page.css
+  ${web}/page/index.html ${web}/page/page.js ${web}/page/music.js ${web}/page/music.worklet.js
+  ${web}/page/page.css
   ${web}/page/link.js
   ${web}/page/gamepad.js ${web}/page/saves.js
   ${GRENDARA_NODE_MODULES}/js-synthesizer/externals/libfluidsynth-2.4.6.js
-  ${GRENDARA_NODE_MODULES}/js-synthesizer/dist/js-synthesizer.min.js
+  ${GRENDARA_NODE_MODULES}/js-synthesizer/dist/js-synthesizer.worklet.min.js
   ${GRENDARA_NODE_MODULES}/libsodium-wrappers-sumo/dist/modules-sumo-esm/libsodium-wrappers.mjs
   ${GRENDARA_NODE_MODULES}/libsodium-sumo/dist/modules-sumo-esm/libsodium-sumo.mjs)
 list(APPEND page_files ${web}/page/manifest.webmanifest)

@@ -1,5 +1,7 @@
-// The web backend: yields to the page while the game clock is ahead of the
-// page's, presents the picture at the display's frame ticks, and takes the
+// The web backend: waits for the page while the game clock is ahead of the
+// page's, each wait one timer that a key or the next animation frame may end
+// early; presents the picture as soon as the game waits and at the display's
+// frame ticks while it draws, at most once an animation frame; and takes the
 // page's key events into the keyboard buffer.
 #include "backends/web/web_backend.h"
 
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "backends/web/page_bridge.h"
@@ -26,6 +29,8 @@ constexpr std::int64_t kYieldInterval = 20000;
 // The longest single wait at a prompt with nothing else to do.
 constexpr std::int64_t kIdleWait = 1000000;
 constexpr std::int64_t kFrameInterval = 1000000 / 60;
+// The longest wait for an animation frame the page may never show (hidden).
+constexpr std::int64_t kFrameLook = 100000;
 // How often a paused game looks whether the page lets it go on.
 constexpr std::int64_t kPausedLook = 100000;
 
@@ -61,6 +66,30 @@ class WebBackend final : public Backend {
 
   bool hasKeyboard() const override { return true; }
 
+  // The polls of a turn waited out in one wait, which a key ends at once.
+  long emptyPolls(GameClock& clock, const Framebuffer& screen, long most, double every) override {
+    const std::int64_t game = clock.micros();
+    holdWhilePaused(screen);
+    std::int64_t now = page::realMicros();
+    pacer_.sleepNeeded(game, now);  // a long stall is forgiven here too
+    const auto lastMoment = static_cast<std::int64_t>(
+        std::ceil(static_cast<double>(game) + static_cast<double>(most) * every));
+    // The turn's picture is drawn: it goes out now rather than at the next tick.
+    presentWaiting(screen, now);
+    for (;;) {
+      // Polls whose moment has passed found nothing: a key would still be waiting.
+      const long passed = pacer_.pollsDue(game, now, most, every);
+      if (!keys_.empty() || passed >= most || programEndRequested()) return passed;
+      waitFor(pacer_.lead(lastMoment, now), now);
+      yield_.done(page::realMicros());
+      if (page::paused()) {
+        holdWhilePaused(screen);
+      }
+      now = page::realMicros();
+      presentWaiting(screen, now);
+    }
+  }
+
   std::string takeKey(GameClock&, const Framebuffer& screen) override {
     holdWhilePaused(screen);
     presentIfDue(screen, page::realMicros());
@@ -74,11 +103,10 @@ class WebBackend final : public Backend {
       endIfRequested();
       holdWhilePaused(screen);
       const std::int64_t now = page::realMicros();
-      presentIfDue(screen, now);
+      // The echo of the key before is drawn: it goes out now.
+      presentWaiting(screen, now);
       if (!keys_.empty()) break;
-      std::int64_t timeout = kIdleWait;
-      if (frames_.pending()) timeout = std::min(timeout, frames_.untilDue(now));
-      page::waitForKey(timeout);
+      waitFor(kIdleWait, now);
       yield_.done(page::realMicros());
     }
     // The time at the prompt passes on the game clock as well; paused, the
@@ -108,10 +136,7 @@ class WebBackend final : public Backend {
         holdWhilePaused(screen);
         continue;
       }
-      std::int64_t timeout = ahead;
-      if (frames_.pending())
-        timeout = std::min(timeout, std::max<std::int64_t>(frames_.untilDue(now), 1000));
-      page::sleepMicros(timeout);
+      waitFor(ahead, now);
       yield_.done(page::realMicros());
     }
   }
@@ -133,15 +158,36 @@ class WebBackend final : public Backend {
     yield_.done(page::realMicros());
   }
 
-  // A change of the picture is shown at the next frame tick.
+  // A change of the picture is shown at the next frame tick, once the page
+  // has shown an animation frame since the picture before.
   void presentIfDue(const Framebuffer& screen, std::int64_t now) {
     if (!frames_.pending()) {
       if (screen.version() == shownVersion_ && shownOnce_) return;
       frames_.changed(now);
     }
-    if (!frames_.due(now)) return;
+    if (!frames_.due(now) || !page::frameOpen()) return;
     present(screen);
     frames_.presented();
+  }
+
+  // The game waits: nothing changes the picture before the wait ends, so a
+  // change goes out at once, as soon as the page allows another frame.
+  void presentWaiting(const Framebuffer& screen, std::int64_t now) {
+    if (!frames_.pending() && (screen.version() != shownVersion_ || !shownOnce_))
+      frames_.changed(now);
+    if (frames_.pending() && page::frameOpen()) {
+      present(screen);
+      frames_.presented();
+    }
+  }
+
+  // A wait of at most `micros` that a key ends early, shortened to the
+  // waiting picture's tick; a picture held back for the page's next
+  // animation frame is let out by that frame.
+  void waitFor(std::int64_t micros, std::int64_t now) {
+    if (!frames_.pending()) return page::waitForKey(micros);
+    if (!page::frameOpen()) return page::waitForKey(std::min(micros, kFrameLook), true);
+    page::waitForKey(std::min(micros, std::max<std::int64_t>(frames_.untilDue(now), 1000)));
   }
 
   void present(const Framebuffer& screen) {
@@ -154,12 +200,20 @@ class WebBackend final : public Backend {
                                              static_cast<std::uint32_t>(c.g) << 8 | c.r;
     }
     const auto& pixels = screen.pixels();
+    shownVersion_ = screen.version();
+    // Drawing that leaves the very picture on the screen (a status line
+    // written again as it was) leaves the canvas and the page's frames alone.
+    if (shownOnce_ && colours == shownColours_ && screen.width() == shownWidth_ &&
+        std::equal(pixels.begin(), pixels.end(), shownPixels_.begin(), shownPixels_.end()))
+      return;
+    shownColours_ = colours;
+    shownWidth_ = screen.width();
+    shownPixels_.assign(pixels.begin(), pixels.end());
     rgba_.resize(pixels.size());
     std::transform(pixels.begin(), pixels.end(), rgba_.begin(),
                    [&](std::uint8_t index) { return colours[index]; });
     page::showPicture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screen.width(),
                       screen.height());
-    shownVersion_ = screen.version();
     shownOnce_ = true;
   }
 
@@ -222,6 +276,10 @@ class WebBackend final : public Backend {
   std::uint64_t shownVersion_ = 0;
   bool shownOnce_ = false;
   std::vector<std::uint32_t> rgba_;
+  // The picture on the canvas, as the game's colour indexes and palette.
+  std::vector<std::uint8_t> shownPixels_;
+  std::array<std::uint32_t, 256> shownColours_{};
+  int shownWidth_ = 0;
   std::int64_t heldMicros_ = 0;  // all the real time the game stood paused
 };
 

@@ -1,5 +1,7 @@
 // The page's music: js-synthesizer's FluidSynth plays the game's tracks with
 // the desktop's soundfont, through the page's audio once a click allows it.
+// The synthesizer renders in an AudioWorklet, off the page's thread, and its
+// scripts load only then: nothing of it stands before the game's first picture.
 "use strict";
 
 // The synthesizer's gain at full volume, as on the desktop: loudness heard as
@@ -27,6 +29,46 @@ function grendaraWithin(promise, millis, why) {
   });
 }
 
+// A synthesizer that renders in `context`'s audio thread: FluidSynth,
+// js-synthesizer and the page's own processor (music.worklet.js) loaded into
+// its AudioWorkletGlobalScope, the soundfont in it, its node made and not yet
+// connected. Each of its requests is a promise of its answer.
+async function grendaraWorkletSynth(context) {
+  const scope = context.audioWorklet;
+  const [font] = await Promise.all([
+    grendaraSoundfont(),
+    scope
+      .addModule("libfluidsynth-2.4.6.js")
+      .then(() => scope.addModule("js-synthesizer.worklet.min.js"))
+      .then(() => scope.addModule("music.worklet.js")),
+  ]);
+  const node = new AudioWorkletNode(context, "grendara-music", {
+    numberOfInputs: 0,
+    numberOfOutputs: 1,
+    outputChannelCount: [2],
+  });
+  const waiting = new Map();
+  let asked = 0;
+  node.port.onmessage = ({ data }) => {
+    const answer = waiting.get(data.id);
+    waiting.delete(data.id);
+    if (data.error) answer.reject(new Error(data.error));
+    else answer.resolve();
+  };
+  const ask = (what, value, transfer = []) =>
+    new Promise((resolve, reject) => {
+      const id = ++asked;
+      waiting.set(id, { resolve, reject });
+      node.port.postMessage({ id, what, value }, transfer);
+    });
+  await ask("soundfont", font, [font]);
+  return {
+    node,
+    setGain: (gain) => ask("gain", gain),
+    play: (track) => ask("play", track),
+  };
+}
+
 function createGrendaraMusic() {
   let context = null;
   let synth = null;
@@ -45,6 +87,7 @@ function createGrendaraMusic() {
     output = null;
     troubled(error.message);
   }
+  let held = false;
   // Requests run one after another, as the game made them.
   let queue = Promise.resolve();
   const then = (step) => {
@@ -54,33 +97,41 @@ function createGrendaraMusic() {
     });
   };
 
+  // Muted or held, the audio stands still: nothing renders, the track waits
+  // where it was.
+  function settle() {
+    if (!context) return;
+    const still = muted || held;
+    if (still && context.state === "running") context.suspend().catch(() => {});
+    else if (!still && context.state === "suspended") context.resume().catch(() => {});
+  }
+
   async function play() {
     if (!synth) return;
-    await synth.stopPlayer();
-    await synth.resetPlayer();
-    if (!playing || !track) return;
-    await synth.addSMFDataToPlayer(track);
-    await synth.playPlayer();
+    await synth.play(playing ? track : null);
   }
 
   return {
     // The click: the audio opens and the track the game asked for begins.
     unlock() {
       if (context) return;
-      context = new AudioContext();
+      // The desktop's FluidSynth rate, and buffers for music rather than for a quick answer:
+      // the audio threads wake less often.
+      context = new AudioContext({ latencyHint: "playback", sampleRate: 44100 });
+      settle();
       then(async () => {
-        await grendaraWithin(context.resume(), 3000, "the browser does not start the sound");
-        await JSSynth.waitForReady();
-        synth = new JSSynth.Synthesizer();
-        synth.init(context.sampleRate);
-        await grendaraWithin(grendaraSoundfont().then((font) => synth.loadSFont(font)), 60000,
+        // Muted or held, the audio stands still on purpose: only a running one is asked for.
+        if (!muted && !held)
+          await grendaraWithin(context.resume(), 3000, "the browser does not start the sound");
+        synth = await grendaraWithin(grendaraWorkletSynth(context), 60000,
           "the soundfont could not be loaded");
         synth.setGain(grendaraGain(volume));
         output = context.createGain();
         output.gain.value = muted ? 0 : 1;
-        synth.createAudioNode(context, 8192).connect(output);
+        synth.node.connect(output);
         output.connect(context.destination);
         await play();
+        settle();
       });
     },
     load(bytes) {
@@ -98,11 +149,12 @@ function createGrendaraMusic() {
     },
     setVolume(value) {
       volume = value;
-      if (synth) synth.setGain(grendaraGain(volume));
+      if (synth) synth.setGain(grendaraGain(volume)).catch(() => {});
     },
     setMuted(value) {
       muted = value;
       if (output) output.gain.value = muted ? 0 : 1;
+      settle();
     },
     get muted() {
       return muted;
@@ -120,10 +172,9 @@ function createGrendaraMusic() {
     },
     // The page's pause: the audio stands still, the track where it was, and
     // goes on with it.
-    hold(held) {
-      if (!context) return;
-      if (held) context.suspend().catch(() => {});
-      else context.resume().catch(() => {});
+    hold(value) {
+      held = value;
+      settle();
     },
     // The PC speaker's beep: a fifth of full scale, 800 Hz, a fifth of a second,
     // at the music's volume.
@@ -141,31 +192,25 @@ function createGrendaraMusic() {
   };
 }
 
-// Renders `seconds` of a track without any audio output, for the tests: the
-// loudest sample and the root mean square of both channels.
+// Renders `seconds` of a track without any audio output, for the tests, through
+// the page's own worklet synthesizer: the loudest sample and the root mean
+// square of both channels.
 async function grendaraRenderTrack(bytes, seconds) {
-  await JSSynth.waitForReady();
-  const synth = new JSSynth.Synthesizer();
   const rate = 44100;
-  synth.init(rate);
-  await synth.loadSFont(await grendaraSoundfont());
-  synth.setGain(grendaraGain(100));
-  await synth.addSMFDataToPlayer(new Uint8Array(bytes));
-  await synth.playPlayer();
   const frames = Math.round(rate * seconds);
-  const left = new Float32Array(frames);
-  const right = new Float32Array(frames);
-  const block = 512;
-  for (let at = 0; at < frames; at += block) {
-    const n = Math.min(block, frames - at);
-    synth.render([left.subarray(at, at + n), right.subarray(at, at + n)]);
-  }
+  const context = new OfflineAudioContext(2, frames, rate);
+  const synth = await grendaraWorkletSynth(context);
+  synth.node.connect(context.destination);
+  await synth.setGain(grendaraGain(100));
+  await synth.play(new Uint8Array(bytes));
+  const rendered = await context.startRendering();
+  const left = rendered.getChannelData(0);
+  const right = rendered.getChannelData(1);
   let peak = 0;
   let squares = 0;
   for (let i = 0; i < frames; ++i) {
     peak = Math.max(peak, Math.abs(left[i]), Math.abs(right[i]));
     squares += left[i] * left[i] + right[i] * right[i];
   }
-  synth.close();
   return { peak, rms: Math.sqrt(squares / (2 * frames)) };
 }

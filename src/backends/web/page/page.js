@@ -1,15 +1,15 @@
 // The page: the canvas the game draws on, the click that starts the sound,
 // the mute button, the line that tells why the game stopped, the pause while
 // the page is hidden or out of focus, the word when the sound cannot start,
-// the end of the game with its "Play again", and the game itself, started once
-// the cipher's libsodium is ready.
+// the end of the game with its "Play again", and the game itself, started at
+// once: the cipher's libsodium loads when a save first needs it, the
+// synthesizer at the click.
 import { linkHasScript, linkScript } from "./link.js";
-import sodium from "./libsodium-wrappers.mjs";
 import "./gamepad.js";
 import "./saves.js";
 
 const canvas = document.getElementById("screen");
-const drawing = canvas.getContext("2d", { alpha: false });
+const drawing = canvas.getContext("2d", { alpha: false, willReadFrequently: true });
 // Looked for, not read: a key script in the address may be megabytes long.
 const scripted = linkHasScript();
 const music = createGrendaraMusic();
@@ -56,7 +56,9 @@ globalThis.grendaraPage = {
       canvas.height = height;
       fitPicture();
     }
-    drawing.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    // Drawn straight from the game's memory, not from a copy of it.
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    drawing.putImageData(new ImageData(pixels, width, height), 0, 0);
     const now = performance.now();
     if (stats.firstFrameAt === null) stats.firstFrameAt = now;
     if (stats.frameTimes.length < 10000) stats.frameTimes.push(now);
@@ -336,13 +338,14 @@ if (!scripted) {
     startGame(null);
     canvas.focus();
   });
+} else {
+  // The start overlay is on the page from its first paint; a key script's run has no use for it.
+  document.getElementById("start").hidden = true;
 }
 // Played once, the page plays offline after: the worker keeps the build's
 // files. A key script's run leaves nothing behind.
 if (!scripted && "serviceWorker" in navigator)
   navigator.serviceWorker.register("sw.js").catch((error) => console.warn("grendara: offline:", error));
 const script = scripted ? await linkScript() : null;
-await sodium.ready;
-globalThis.grendaraSodium = sodium;
 if (script?.error) refuseLink(script.error);
 else startGame(script);
