@@ -3,6 +3,8 @@
 // the page is hidden or out of focus, and the game itself, started once the
 // cipher's libsodium is ready.
 import sodium from "./libsodium-wrappers.mjs";
+import "./touch.js";
+import "./replay.js";
 
 const canvas = document.getElementById("screen");
 const drawing = canvas.getContext("2d", { alpha: false });
