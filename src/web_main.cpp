@@ -205,7 +205,7 @@ int main() {
 
   std::unique_ptr<Backend> backend;
   ScriptedPageBackend* scriptedBackend = nullptr;
-  if (script) {
+  if (scripted) {
     auto made = std::make_unique<ScriptedPageBackend>();
     scriptedBackend = made.get();
     backend = std::move(made);
