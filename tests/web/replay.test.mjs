@@ -246,3 +246,44 @@ test("a game played on the page's keyboard replays on the desktop and opened fro
     assert.deepEqual(named(replayAgain.state), named(desktop.state));
     await page.close();
   });
+
+test("a crosshair key held on the pad repeats by its timings, and lets go at once", async () => {
+  const context = await suite.browser.newContext({ viewport: { width: 844, height: 390 },
+    hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await openPage(page);
+  await page.tap("#start-button");
+  await typeKeys(page, "\n1\n");
+  await pause(600);
+  // Held a second: one key at once, the first repeat after 350 ms, then one each 90 ms.
+  const hold = (type) => page.evaluate((type) => document.querySelector(
+    '.pad button[data-key="6"]').dispatchEvent(new PointerEvent(type, { pointerId: 7,
+    pointerType: "touch", bubbles: true, cancelable: true })), type);
+  await hold("pointerdown");
+  await pause(1000);
+  await hold("pointerup");
+  await pause(600);
+  const sixes = async () => keysOf(await page.evaluate(
+    () => globalThis.grendaraReplay.recording().text())).filter((key) => key === "6").length;
+  const held = await sixes();
+  assert.ok(held >= 6 && held <= 10, `${held} keys in a second's hold`);
+  // Let go, it presses no more.
+  await pause(500);
+  assert.equal(await sixes(), held);
+  await context.close();
+});
+
+test("a file that is no key script is refused in one line, and the game plays live", async () => {
+  const page = await suite.browser.newPage();
+  await openPage(page);
+  await Promise.all([page.waitForNavigation(), page.setInputFiles("#replay-file",
+    { name: "bad.keys", mimeType: "text/plain", buffer: Buffer.from("\\n1\\q") })]);
+  await page.waitForFunction(() => /^grendara: /.test(
+    document.getElementById("replay-note").textContent), null, { timeout: 20000 });
+  console.log(`refused: ${await page.evaluate(() =>
+    document.getElementById("replay-note").textContent)}`);
+  await page.waitForFunction(() => window.grendaraStats.firstFrameAt !== null, null,
+    { timeout: 20000 });
+  assert.equal(await page.evaluate(() => window.grendaraReplayed), undefined);
+  await page.close();
+});

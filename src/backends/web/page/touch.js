@@ -46,7 +46,6 @@ function padButton({ key, label, name, repeats, place }) {
   button.addEventListener("pointerdown", (event) => {
     // Held by no focus, scrolled by no drag, zoomed by no double tap.
     event.preventDefault();
-    button.setPointerCapture?.(event.pointerId);
     press(key);
     if (!repeats) return;
     stop();
@@ -56,7 +55,8 @@ function padButton({ key, label, name, repeats, place }) {
     };
     timer = setTimeout(again, repeatTimings.first);
   });
-  for (const end of ["pointerup", "pointercancel", "lostpointercapture"])
+  // A touch stays the button's until it lifts, wherever the finger slides.
+  for (const end of ["pointerup", "pointercancel"])
     button.addEventListener(end, stop);
   button.addEventListener("contextmenu", (event) => event.preventDefault());
   return button;
