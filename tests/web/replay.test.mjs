@@ -247,6 +247,34 @@ test("a game played on the page's keyboard replays on the desktop and opened fro
     await page.close();
   });
 
+test("a prompt that reads a number brings up the keyboard's digits", async () => {
+  const context = await suite.browser.newContext({ viewport: { width: 844, height: 390 },
+    hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await openPage(page);
+  await page.tap("#start-button");
+  const mode = () => page.evaluate(() => document.getElementById("typing").inputMode);
+  const typeAtPrompt = async (text) => {
+    await page.waitForSelector("#keyboard-button:not([hidden])");
+    await page.tap("#keyboard-button");
+    await page.keyboard.insertText(text);
+    await pause(200);
+    await page.tap('.pad button[data-key="13"]');
+    await pause(600);
+  };
+  await typeAtPrompt("");
+  await typeAtPrompt("1");
+  await page.tap('.pad button[data-key="~"]');
+  await pause(600);
+  assert.equal(await mode(), "text");
+  await typeAtPrompt("xwwfl pkp tkyb hnawfp");
+  assert.equal(await mode(), "numeric");
+  await typeAtPrompt("1234");
+  const path = await downloadRecording(page, "number-recording.keys");
+  await context.close();
+  assert.equal(desktopReplay(path, "number-replay").state.bearPoints, 1234);
+});
+
 test("a crosshair key held on the pad repeats by its timings, and lets go at once", async () => {
   const context = await suite.browser.newContext({ viewport: { width: 844, height: 390 },
     hasTouch: true, isMobile: true });

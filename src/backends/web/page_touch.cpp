@@ -13,15 +13,15 @@
 namespace grendara::page {
 namespace {
 
-std::function<void(const std::string&)>& listener() {
-  static std::function<void(const std::string&)> take;
+std::function<bool(const std::string&)>& listener() {
+  static std::function<bool(const std::string&)> take;
   return take;
 }
 
 // The JavaScript stays as written: the formatter would break its arrows.
 // clang-format off
 EM_JS(void, jsListenToPageKeys, (), {
-  globalThis.grendaraKey = (code) => _grendara_page_key(code);
+  globalThis.grendaraKey = (code) => _grendara_page_key(code) != 0;
 });
 EM_JS(void, jsStopListeningToPageKeys, (), { globalThis.grendaraKey = null; });
 EM_JS(void, jsPromptOpened, (int number), { if (globalThis.grendaraTouch) globalThis.grendaraTouch.promptOpened(number != 0); });
@@ -39,7 +39,7 @@ std::optional<std::string> pageKey(int code) {
   return keys.front();
 }
 
-void listenToPageKeys(std::function<void(const std::string&)> take) {
+void listenToPageKeys(std::function<bool(const std::string&)> take) {
   listener() = std::move(take);
   jsListenToPageKeys();
 }
@@ -59,9 +59,11 @@ void promptClosed() {
 
 }  // namespace grendara::page
 
-// Called by the page's touch.js for each key its controls press.
-extern "C" EMSCRIPTEN_KEEPALIVE void grendara_page_key(int code) {
+// Called by the page's touch.js for each key its controls press: 0 when the
+// keyboard buffer is full and the key should come again later, else 1.
+extern "C" EMSCRIPTEN_KEEPALIVE int grendara_page_key(int code) {
   using namespace grendara::page;
   const auto key = pageKey(code);
-  if (key && listener()) listener()(*key);
+  if (!key || !listener()) return 1;
+  return listener()(*key) ? 1 : 0;
 }

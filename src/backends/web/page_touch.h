@@ -14,8 +14,9 @@ namespace grendara::page {
 // anything else, which the game's font has no place for.
 std::optional<std::string> pageKey(int code);
 
-// From now on `take` gets each key the page's controls press; until stopped.
-void listenToPageKeys(std::function<void(const std::string&)> take);
+// From now on `take` gets each key the page's controls press, and tells
+// whether it found room for it; until stopped.
+void listenToPageKeys(std::function<bool(const std::string&)> take);
 void stopListeningToPageKeys();
 
 // The game waits at a prompt for a typed line (a number when `number`), or no longer.

@@ -35,7 +35,7 @@ class WebBackend final : public Backend {
         pace_(std::max(options.replayPace, 1)),
         replayEnded_(options.replayEnded) {
     if (options.volume > 0) music_ = std::make_unique<WebMusicDevice>(options.volume);
-    page::listenToPageKeys([this](const std::string& key) { pageKey(key); });
+    page::listenToPageKeys([this](const std::string& key) { return pageKey(key); });
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, onKeyDown);
     emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, onKeyPress);
   }
@@ -119,10 +119,12 @@ class WebBackend final : public Backend {
     if (replayEnded_) replayEnded_();
   }
 
-  // A key of the page's touch pad or system keyboard, as the keyboard's.
-  void pageKey(const std::string& key) {
-    if (!page::paused()) keys_.push(key);
+  // A key of the page's touch pad or system keyboard, as the keyboard's;
+  // false when the buffer has no room for it.
+  bool pageKey(const std::string& key) {
+    const bool taken = page::paused() || keys_.push(key);
     page::wakeWaiter();
+    return taken;
   }
 
   // Yields to the page until its clock has caught up with game time `game`,

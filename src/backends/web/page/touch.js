@@ -28,7 +28,25 @@ const buttons = [
 ];
 
 const codeOf = (key) => (typeof key === "number" ? key : key.charCodeAt(0));
-const press = (key) => globalThis.grendaraKey?.(codeOf(key));
+
+// What the system keyboard typed, handed on as the game makes room for it: a
+// word it puts in at once is longer than the keyboard buffer's fifteen keys.
+const typed = [];
+let handing = null;
+function handOn() {
+  while (typed.length && globalThis.grendaraKey?.(codeOf(typed[0])) !== false) typed.shift();
+  handing = typed.length ? setTimeout(handOn, 20) : null;
+}
+const type = (key) => {
+  typed.push(key);
+  if (handing === null) handOn();
+};
+// A button of the pad: lost when the buffer is full, as a key pressed on a keyboard is, but
+// never ahead of what was typed before it.
+const press = (key) => {
+  if (typed.length) type(key);
+  else globalThis.grendaraKey?.(codeOf(key));
+};
 
 function padButton({ key, label, name, repeats, place }) {
   const button = document.createElement("button");
@@ -84,8 +102,8 @@ function systemKeyboard(pad) {
     const text = field.value;
     let same = 0;
     while (same < sent.length && same < text.length && sent[same] === text[same]) ++same;
-    for (let i = same; i < sent.length; ++i) press(8);
-    for (const character of text.slice(same)) press(character);
+    for (let i = same; i < sent.length; ++i) type(8);
+    for (const character of text.slice(same)) type(character);
     sent = text;
   });
   const form = document.createElement("form");
@@ -93,7 +111,7 @@ function systemKeyboard(pad) {
   form.addEventListener("submit", (event) => {
     // An Enter that no key handler took.
     event.preventDefault();
-    press(13);
+    type(13);
   });
   form.append(field);
 
