@@ -19,6 +19,7 @@
 
 #include "backends/headless/headless_backend.h"
 #include "backends/web/page_bridge.h"
+#include "backends/web/page_replay.h"
 #include "backends/web/stored_png.h"
 #include "backends/web/web_backend.h"
 #include "core/command_line.h"
@@ -27,6 +28,7 @@
 #include "core/run_start.h"
 #include "game/state_json.h"
 #include "platform/console_platform.h"
+#include "platform/input/key_recorder.h"
 #include "platform/input/key_script.h"
 #include "platform/settings/settings.h"
 #include "platform/time/real_time_pacer.h"
@@ -188,6 +190,28 @@ std::optional<KeyScriptError> notUtf8(const std::string& text) {
   return std::nullopt;
 }
 
+// The recording the player opened in the page, checked whole, and its start; nullopt when there
+// is none, or when it cannot be played (the page is told why, and the game plays live).
+std::optional<KeyScriptReader> openedReplay(ScriptStart& start, int& pace) {
+  std::optional<page::Replay> replay = page::takeReplay();
+  if (!replay) return std::nullopt;
+  if (replay->script.size() > kKeyScriptLimit) {
+    page::replayRefused("grendara: the recording is longer than the " +
+                        std::to_string(kKeyScriptLimit) + " bytes a page plays");
+    return std::nullopt;
+  }
+  TextWithPageTurns text(replay->script);
+  std::istream in(&text);
+  auto checked = checkKeyScript(in);
+  if (auto* error = std::get_if<KeyScriptError>(&checked)) {
+    page::replayRefused("grendara: the recording: " + error->describe());
+    return std::nullopt;
+  }
+  start = std::get<ScriptStart>(checked);
+  pace = replay->pace;
+  return KeyScriptReader(std::make_unique<std::istringstream>(std::move(replay->script)));
+}
+
 // The player's settings as the page keeps them: the cipher key and the music's
 // volume. Mute is the page's own button, stored beside them.
 struct PageSettings {
@@ -257,15 +281,27 @@ int main() {
   }
   if (::chdir(kSaveFolder) != 0) return refuse("no folder for the saved games", scripted);
   const PageSettings settings = pageSettings();
+  // A live game may replay a recording the player opened, and the keyboard takes over after it.
+  int replayPace = 1;
+  if (!scripted) script = openedReplay(start, replayPace);
+  Game* replayed = nullptr;
+  const Framebuffer* replayedScreen = nullptr;
 
   std::unique_ptr<Backend> backend;
   ScriptedPageBackend* scriptedBackend = nullptr;
-  if (script) {
+  if (scripted) {
     auto made = std::make_unique<ScriptedPageBackend>();
     scriptedBackend = made.get();
     backend = std::move(made);
   } else {
-    backend = makeWebBackend(WebOptions{settings.volume});
+    WebOptions web;
+    web.volume = settings.volume;
+    web.replay = script.has_value();
+    web.replayPace = replayPace;
+    web.replayEnded = [&replayed, &replayedScreen] {
+      if (replayed) page::replayEnded(stateToJson(replayed->state), storedPng(*replayedScreen));
+    };
+    backend = makeWebBackend(web);
   }
   // The page keeps no preferences of a settings file's: the script's start, else the defaults.
   const auto settled = settleRun(asked, Preferences{}, start, realTimeOfDay());
@@ -274,6 +310,18 @@ int main() {
   ConsolePlatform platform(*backend, *fonts, scaledPacing(run.preferences.speed));
   platform.clock().setStart(run.clockAtStart);
   if (script) platform.setKeyScript(std::move(*script));
+  // Every live game is recorded as --record records it, for the page to download.
+  std::optional<KeyRecorder> recorder;
+  if (!scriptedBackend) {
+    recorder.emplace(
+        [](std::string_view text) {
+          page::keepRecorded(text);
+          return std::string();
+        },
+        "the page's recording", std::cerr);
+    recorder->start(run.escapes());
+    platform.setRecorder(&*recorder);
+  }
 
   Game game(platform);
   // The page runs no programs: the cipher is built in, under the name of the program it stands for.
@@ -282,6 +330,8 @@ int main() {
   game.musicDirectory = GRENDARA_MUSIC_DIR;
   game.noFlash = run.preferences.noFlash;
   game.speed = run.preferences.speed;
+  replayed = &game;
+  replayedScreen = &platform.screen();
 
   int status = 0;
   try {
@@ -289,6 +339,7 @@ int main() {
   } catch (const ProgramEnd& end) {
     status = end.status;
   }
+  if (recorder) recorder->finish();
   if (!scriptedBackend) {
     showLastPicture(*backend, platform.screen());
     page::gameEnded();

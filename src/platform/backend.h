@@ -57,6 +57,11 @@ class Backend {
   // Waits for the next real key at a prompt. The platform passes the wait on
   // the game clock as real time, to the microsecond the backend tells.
   virtual TypedKey waitKey(const Framebuffer& screen) = 0;
+  // The game waits at a prompt for a typed line (a number when `number`) from
+  // now until promptClosed: the page offers its on-screen keyboard meanwhile.
+  // Tells only; the keys still come through waitKey, or from a key script.
+  virtual void promptOpened(bool number) { (void)number; }
+  virtual void promptClosed() {}
   virtual void beep() = 0;
   virtual MusicDevice& musicDevice() = 0;
   // Called once a save is whole on disk: the page copies it into the

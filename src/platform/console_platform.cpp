@@ -223,6 +223,13 @@ std::string ConsolePlatform::takeTypedKey() {
 }
 
 std::string ConsolePlatform::promptLine(std::string_view prompt) {
+  backend_.promptOpened(false);
+  std::string line = readLine(prompt);
+  backend_.promptClosed();
+  return line;
+}
+
+std::string ConsolePlatform::readLine(std::string_view prompt) {
   printText(prompt, Ending::stay);
   std::string line;
   for (;;) {
@@ -253,8 +260,12 @@ std::string ConsolePlatform::promptLine(std::string_view prompt) {
 }
 
 Int16 ConsolePlatform::promptNumber(std::string_view prompt) {
+  backend_.promptOpened(true);
   for (;;) {
-    if (auto n = parseNumber(promptLine(prompt))) return *n;
+    if (auto n = parseNumber(readLine(prompt))) {
+      backend_.promptClosed();
+      return *n;
+    }
     printText("Redo from start", Ending::newline);
   }
 }

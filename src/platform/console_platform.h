@@ -89,6 +89,7 @@ class ConsolePlatform final : public Platform {
   std::string nextPolledKey();
   std::string nextTypedKey();
   std::string takeTypedKey();
+  std::string readLine(std::string_view prompt);
 
   Backend& backend_;
   Pacing pacing_;

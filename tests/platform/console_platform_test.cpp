@@ -102,6 +102,19 @@ TEST(PromptNumber, AsksAgainUntilAWholeSixteenBitNumberComes) {
   }
 }
 
+TEST(PromptLine, TellsTheBackendWhileAPromptWaitsAndWhetherItReadsANumber) {
+  TestGame t;
+  t.keys("a\\nabc\\n\\n3\\nk");
+  EXPECT_EQ(t.platform.promptLine(""), "a");
+  EXPECT_EQ(t.backend.prompts, (std::vector<std::string>{"line", "closed"}));
+  // Once for the number, however often it is asked again.
+  EXPECT_EQ(t.platform.promptNumber("How many? "), 3);
+  EXPECT_EQ(t.backend.prompts, (std::vector<std::string>{"line", "closed", "number", "closed"}));
+  // A key polled in play is no prompt.
+  EXPECT_EQ(t.platform.pollKey(), "k");
+  EXPECT_EQ(t.backend.prompts.size(), 4u);
+}
+
 TEST(PollKey, TakesScriptKeysAndEndsTheRunWhenTheyAreUsedUp) {
   TestGame t;
   t.keys("a\\pb");

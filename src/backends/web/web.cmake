@@ -95,6 +95,7 @@ set(page_files
   ${web}/page/page.css
   ${web}/page/link.js
   ${web}/page/gamepad.js ${web}/page/saves.js
+  ${web}/page/touch.js ${web}/page/replay.js
   ${GRENDARA_NODE_MODULES}/js-synthesizer/externals/libfluidsynth-2.4.6.js
   ${GRENDARA_NODE_MODULES}/js-synthesizer/dist/js-synthesizer.worklet.min.js
   ${GRENDARA_NODE_MODULES}/libsodium-wrappers-sumo/dist/modules-sumo-esm/libsodium-wrappers.mjs

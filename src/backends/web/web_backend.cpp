@@ -15,6 +15,7 @@
 #include "backends/web/page_bridge.h"
 #include "backends/web/page_keys.h"
 #include "backends/web/page_pads.h"
+#include "backends/web/page_touch.h"
 #include "backends/web/web_music.h"
 #include "platform/input/gamepad_map.h"
 #include "platform/input/key_map.h"
@@ -36,8 +37,12 @@ constexpr std::int64_t kPausedLook = 100000;
 
 class WebBackend final : public Backend {
  public:
-  explicit WebBackend(const WebOptions& options) {
+  explicit WebBackend(const WebOptions& options)
+      : replaying_(options.replay),
+        pace_(std::max(options.replayPace, 1)),
+        replayEnded_(options.replayEnded) {
     if (options.volume > 0) music_ = std::make_unique<WebMusicDevice>(options.volume);
+    page::listenToPageKeys([this](const std::string& key) { return pageKey(key); });
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, onKeyDown);
     emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, onKeyPress);
     page::listenToPads([this](const PadState& pads) { padKeys(pads); });
@@ -46,14 +51,15 @@ class WebBackend final : public Backend {
   WebBackend& operator=(const WebBackend&) = delete;
   ~WebBackend() override {
     page::stopListeningToPads();
+    page::stopListeningToPageKeys();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
     emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
   }
 
   void clockAdvanced(GameClock& clock, const Framebuffer& screen) override {
     const std::int64_t now = page::realMicros();
-    if (pacer_.sleepNeeded(clock.micros(), now) > 0) {
-      sleepUntilDue(clock.micros(), screen);
+    if (pacer_.sleepNeeded(paced(clock.micros()), now) > 0) {
+      sleepUntilDue(paced(clock.micros()), screen);
     } else if (yield_.due(now)) {
       presentIfDue(screen, now);
       page::sleepMicros(0);
@@ -68,7 +74,8 @@ class WebBackend final : public Backend {
 
   // The polls of a turn waited out in one wait, which a key ends at once.
   long emptyPolls(GameClock& clock, const Framebuffer& screen, long most, double every) override {
-    const std::int64_t game = clock.micros();
+    goLive();
+    const std::int64_t game = paced(clock.micros());  // the pace a replay left behind
     holdWhilePaused(screen);
     std::int64_t now = page::realMicros();
     pacer_.sleepNeeded(game, now);  // a long stall is forgiven here too
@@ -91,12 +98,14 @@ class WebBackend final : public Backend {
   }
 
   std::string takeKey(GameClock&, const Framebuffer& screen) override {
+    goLive();
     holdWhilePaused(screen);
     presentIfDue(screen, page::realMicros());
     return keys_.take();
   }
 
   TypedKey waitKey(const Framebuffer& screen) override {
+    goLive();
     const std::int64_t start = page::realMicros();
     const std::int64_t heldBefore = heldMicros_;
     for (;;) {
@@ -122,7 +131,37 @@ class WebBackend final : public Backend {
 
   void presentNow(const Framebuffer& screen) { present(screen); }
 
+  void promptOpened(bool number) override { page::promptOpened(number); }
+  void promptClosed() override { page::promptClosed(); }
+
  private:
+  // Game time `game` as the pacer keeps it in step with real time: a replay's
+  // runs `pace_` times faster.
+  std::int64_t paced(std::int64_t game) {
+    lastGame_ = game;
+    return pacedFrom_ + (game - paceFrom_) / pace_;
+  }
+
+  // The real keyboard is read: a replay's script is used up, and from here
+  // on the game plays at real time, the keys pressed while it played dropped.
+  void goLive() {
+    if (!replaying_) return;
+    replaying_ = false;
+    pacedFrom_ = paced(lastGame_);
+    paceFrom_ = lastGame_;
+    pace_ = 1;
+    while (!keys_.empty()) keys_.take();
+    if (replayEnded_) replayEnded_();
+  }
+
+  // A key of the page's touch pad or system keyboard, as the keyboard's;
+  // false when the buffer has no room for it.
+  bool pageKey(const std::string& key) {
+    const bool taken = page::paused() || keys_.push(key);
+    page::wakeWaiter();
+    return taken;
+  }
+
   // Yields to the page until its clock has caught up with game time `game`,
   // presenting the picture meanwhile.
   void sleepUntilDue(std::int64_t game, const Framebuffer& screen) {
@@ -281,6 +320,12 @@ class WebBackend final : public Backend {
   std::array<std::uint32_t, 256> shownColours_{};
   int shownWidth_ = 0;
   std::int64_t heldMicros_ = 0;  // all the real time the game stood paused
+  bool replaying_ = false;
+  std::int64_t pace_ = 1;
+  std::int64_t paceFrom_ = 0;   // the game time the present pace began at
+  std::int64_t pacedFrom_ = 0;  // and the paced time it began at
+  std::int64_t lastGame_ = 0;
+  std::function<void()> replayEnded_;
 };
 
 }  // namespace

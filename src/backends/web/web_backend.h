@@ -4,6 +4,7 @@
 // ahead, so the page never freezes and the game's waits stay plain calls.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/backend.h"
@@ -13,6 +14,11 @@ namespace grendara {
 // Muting is the page's: its button silences the music and the beep at once.
 struct WebOptions {
   int volume = 100;  // music volume, 0 to 100
+  // A replay plays its key script at `replayPace` times real time, and once
+  // it is used up the keyboard takes over at real time, `replayEnded` told so.
+  bool replay = false;
+  int replayPace = 1;
+  std::function<void()> replayEnded;
 };
 
 // The backend, its key handlers on the page's document already listening.

@@ -18,8 +18,9 @@ double realTimeOfDay() {
 }
 
 double timeOfDayToTheMicrosecond(long seconds, long micros) {
-  // Both whole numbers are exact in a double, so the one division rounds once.
-  return static_cast<double>(seconds * 1'000'000L + micros) / 1e6;
+  // Both whole numbers are exact in a double, so the one division rounds once. In 64 bits:
+  // a day's microseconds overflow a long of 32 bits, as the page's is.
+  return static_cast<double>(static_cast<long long>(seconds) * 1'000'000LL + micros) / 1e6;
 }
 
 }  // namespace grendara

@@ -7,6 +7,8 @@
 import { linkHasScript, linkScript } from "./link.js";
 import "./gamepad.js";
 import "./saves.js";
+import "./touch.js";
+import "./replay.js";
 
 const canvas = document.getElementById("screen");
 const drawing = canvas.getContext("2d", { alpha: false, willReadFrequently: true });
@@ -113,7 +115,8 @@ function setUpControls() {
   start.hidden = false;
   bar.hidden = false;
   holdKeysUntilStarted(start);
-  // The bar's buttons take no focus, so Space and Enter stay the game's.
+  // The bar's controls take no focus, so Space and Enter stay the game's.
+  for (const control of bar.querySelectorAll("button, select")) control.tabIndex = -1;
   for (const button of bar.querySelectorAll("button"))
     button.addEventListener("mousedown", (event) => event.preventDefault());
   mute.addEventListener("click", () => {
