@@ -302,7 +302,10 @@ describe("a sound that cannot start is said once, tried again, and holds nothing
   ];
   for (const { name, why, set, mend } of cases) {
     test(name, async () => {
-      const page = await suite.browser.newPage();
+      // No worker: a soundfont it kept from another test would be no trouble at all, and the
+      // routes never see what a worker fetches.
+      const context = await suite.browser.newContext({ serviceWorkers: "block" });
+      const page = await context.newPage();
       await set(page);
       await openToPlay(page);
       await page.waitForSelector("#sound", { state: "visible", timeout: 10000 });
@@ -319,7 +322,7 @@ describe("a sound that cannot start is said once, tried again, and holds nothing
       await soundfont;
       await new Promise((resolve) => setTimeout(resolve, 4000));
       assert.ok(await page.isHidden("#sound"), "the sound's trouble is said again after a retry");
-      await page.close();
+      await context.close();
     });
   }
 });

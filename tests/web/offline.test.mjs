@@ -76,7 +76,9 @@ test("the worker keeps every file of the build, and a new build's cache replaces
   const context = await browser.newContext();
   const page = await visit(context);
   const before = await caches(page);
-  const built = readdirSync(site).filter((name) => name !== "sw.js").sort();
+  // Not the worker, nor the compressed twins a server sends in a file's place.
+  const built = readdirSync(site)
+    .filter((name) => name !== "sw.js" && !/\.(br|gz|zst)$/.test(name)).sort();
   assert.deepEqual(Object.values(before), [built]);
 
   // The same files give the same name; a file changed, another.

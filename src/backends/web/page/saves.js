@@ -17,6 +17,7 @@ const scripted = linkHasScript();
 const exporter = document.createElement("select");
 exporter.id = "export-save";
 exporter.title = "Download a saved game as a file the desktop's game loads";
+exporter.setAttribute("aria-label", "Export a save");
 // The bar's controls take no keyboard focus: Space and Enter stay the game's.
 exporter.tabIndex = -1;
 const chooser = document.createElement("input");
