@@ -109,7 +109,7 @@ std::optional<int> readOptions(int argc, char** argv, Asked& asked) {
   if (std::holds_alternative<ShowHelp>(command)) return show(usageText());
   if (std::holds_alternative<ShowVersion>(command)) return show("grendara " GRENDARA_VERSION "\n");
   if (auto* error = std::get_if<CommandLineError>(&command))
-    return failWith(std::cerr, error->message + " (grendara --help lists the options)");
+    return failWith(std::cerr, error->line());
   asked.options = std::get<RunOptions>(command);
   // Settled once, here: the game itself reads no file or variable for them.
   asked.settings = loadSettings(std::cerr);

@@ -115,7 +115,7 @@ int refuse(const std::string& message, bool scripted) {
 
 // The address's clock=, speed= and noflash= as the command line's --clock, --speed and
 // --no-flash (noflash=1) or --flash (noflash=0), read by the command line's own reader: a value
-// it refuses is refused in its words, under the address's name for it.
+// it refuses is refused in its very words, as the desktop's run of the same would be.
 std::variant<RunOptions, std::string> linkOptions() {
   struct Named {
     const char* parameter;
@@ -131,13 +131,7 @@ std::variant<RunOptions, std::string> linkOptions() {
     arguments.push_back(*noFlash == "1" ? "--no-flash" : "--flash");
   }
   const CommandLine command = parseCommandLine(arguments);
-  if (auto* error = std::get_if<CommandLineError>(&command)) {
-    for (const Named& named : kNamed)
-      if (error->message.rfind(named.option, 0) == 0)
-        return std::string(named.parameter) + "=" +
-               error->message.substr(std::string_view(named.option).size());
-    return error->message;
-  }
+  if (auto* error = std::get_if<CommandLineError>(&command)) return error->line();
   return std::get<RunOptions>(command);
 }
 

@@ -42,6 +42,8 @@ struct ShowHelp {};
 struct ShowVersion {};
 struct CommandLineError {
   std::string message;
+  // The one line a refused command line ends with: the message and where to look.
+  std::string line() const { return message + " (grendara --help lists the options)"; }
 };
 
 using CommandLine = std::variant<RunOptions, ShowHelp, ShowVersion, CommandLineError>;

@@ -51,11 +51,6 @@ function samePlay(web, desktop, what) {
   assert.ok(a.rgb.equals(b.rgb), `${what}: the page's picture differs from the desktop's`);
 }
 
-// The desktop's line as the page gives it: an option of the command line under the address's
-// name for it, without the pointer to --help, which the page has not.
-const asPage = (line) => line.replace(" (grendara --help lists the options)", "")
-  .replace(/^grendara: --(clock|speed)/, "grendara: $1=");
-
 describe("the page refuses what the desktop refuses, in its words and with its status", () => {
   // Each: the page's address, and the desktop's run that asks the same: the key script's bytes
   // in a file named as the page names the script, and the options.
@@ -104,7 +99,7 @@ describe("the page refuses what the desktop refuses, in its words and with its s
       const page = await suite.browser.newPage();
       await page.goto(link(query, fragment), { waitUntil: "commit" });
       const refused = await result(page, 30000);
-      const message = asPage(desktop.line);
+      const message = desktop.line;
       assert.deepEqual(refused, { error: message, status: 2 });
       assert.equal(await page.textContent("#message"), message);
       assert.equal(await page.locator("#message *").count(), 0, "the message holds markup");
