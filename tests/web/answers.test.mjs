@@ -9,7 +9,9 @@ import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 
-import { decodePng, desktopAnswer, pageSuite, typeKeys } from "./harness.mjs";
+import {
+  decodePng, desktopAnswer, openToPlay, pageSuite, picture, pngOf, settledPicture, typeKeys
+} from "./harness.mjs";
 
 const root = new URL("../..", import.meta.url).pathname;
 const game = process.env.GRENDARA_GAME ?? join(root, "build/grendara");
@@ -37,8 +39,6 @@ async function result(page, timeout = 60000) {
   await page.waitForFunction(() => window.grendaraResult, null, { timeout });
   return page.evaluate(() => window.grendaraResult);
 }
-
-const pngOf = (dataUrl) => Buffer.from(dataUrl.replace(/^data:image\/png;base64,/, ""), "base64");
 
 function samePlay(web, desktop, what) {
   assert.equal(desktop.status, 0, `${what}: the desktop refused: ${desktop.line}`);
@@ -203,35 +203,10 @@ describe("the bytes a link carries play as the desktop plays them from a file", 
   });
 });
 
-// The canvas's picture as PNG bytes.
-async function picture(page) {
-  return pngOf(await page.evaluate(() => document.getElementById("screen").toDataURL()));
-}
-
-// The canvas once it has shown the same picture for half a second.
-async function settledPicture(page) {
-  let last = null;
-  for (let i = 0; i < 40; ++i) {
-    const now = await picture(page);
-    if (last && now.equals(last)) return now;
-    last = now;
-    await new Promise((resolve) => setTimeout(resolve, 500));
-  }
-  throw new Error("the page's picture never settled");
-}
-
 function samePicture(web, desktop, what) {
   const a = decodePng(web), b = decodePng(desktop);
   assert.deepEqual([a.width, a.height], [b.width, b.height], what);
   assert.ok(a.rgb.equals(b.rgb), `${what}: the page's picture differs from the desktop's`);
-}
-
-// The page as the player opens it, the sound's click done, ready for the keyboard.
-async function openToPlay(page) {
-  await page.goto(`${suite.server.url}index.html`);
-  await page.waitForFunction(() => window.grendaraStats.firstFrameAt !== null, null,
-    { timeout: 20000 });
-  await page.click("#start-button");
 }
 
 describe("the end of the game is said over its last picture, and Play again starts anew", () => {
@@ -243,7 +218,7 @@ describe("the end of the game is said over its last picture, and Play again star
       again: (page) => page.keyboard.press("Enter") }]) {
     test(name, async () => {
       const page = await suite.browser.newPage();
-      await openToPlay(page);
+      await openToPlay(page, suite.server.url);
       await typeKeys(page, keys.replaceAll("\\n", "\n"));
       await page.waitForSelector("#ended", { state: "visible", timeout: 20000 });
       assert.equal((await page.textContent("#ended p")).trim(), "The game has ended");
@@ -302,7 +277,7 @@ describe("a sound that cannot start is said once, tried again, and holds nothing
       const context = await suite.browser.newContext({ serviceWorkers: "block" });
       const page = await context.newPage();
       await set(page);
-      await openToPlay(page);
+      await openToPlay(page, suite.server.url);
       await page.waitForSelector("#sound", { state: "visible", timeout: 10000 });
       assert.equal(await page.textContent("#sound-why"), why);
       assert.equal(await page.locator("#sound").count(), 1);

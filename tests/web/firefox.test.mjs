@@ -11,7 +11,8 @@ import { after, before, describe, test } from "node:test";
 import puppeteer from "puppeteer-core";
 
 import {
-  decodePng, desktopRun, desktopSaves, launchChromium, scratchFolder, serve, storedFile, typeKeys,
+  decodePng, desktopRun, desktopSaves, launchChromium, pngOf, scratchFolder, serve, storedFile,
+  typeKeys
 } from "./harness.mjs";
 
 const root = new URL("../..", import.meta.url).pathname;
@@ -23,7 +24,6 @@ const toPlay = "\\n1\\n";
 const cheat = (points) => toPlay + `~xwwfl pkp tkyb hnawfp\\n${points}\\n`;
 const saveAs = (name) => `f666S\\n${name}\\n\\n`;
 
-const pngOf = (dataUrl) => Buffer.from(dataUrl.replace(/^data:image\/png;base64,/, ""), "base64");
 const named = (state) => ({ ...state, trackFile: state.trackFile.replace(/^.*\//, "") });
 
 describe("the page in Firefox", { skip: !existsSync(firefoxPath) && "no firefox-esr" }, () => {

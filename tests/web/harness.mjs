@@ -199,3 +199,42 @@ export function decodePng(bytes) {
     for (let k = 0; k < 3; ++k) rgb[i * 3 + k] = pixels[i * channels + k];
   return { width, height, rgb };
 }
+
+// The bytes of a PNG picture given as a data URL.
+export const pngOf = (dataUrl) =>
+  Buffer.from(dataUrl.replace(/^data:image\/png;base64,/, ""), "base64");
+
+// Waits until `read` gives something other than null, for at most `timeout` ms.
+export async function eventually(read, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await read();
+    if (value !== null || Date.now() > end) return value;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// The page at `url` as the player opens it, the sound's click done, ready for the keyboard.
+export async function openToPlay(page, url) {
+  await page.goto(`${url}index.html`);
+  await page.waitForFunction(() => window.grendaraStats.firstFrameAt !== null, null,
+    { timeout: 20000 });
+  await page.click("#start-button");
+}
+
+// The canvas's picture as PNG bytes.
+export async function picture(page) {
+  return pngOf(await page.evaluate(() => document.getElementById("screen").toDataURL()));
+}
+
+// The canvas once it has shown the same picture for half a second: the game waits for a key.
+export async function settledPicture(page) {
+  let last = null;
+  for (let i = 0; i < 40; ++i) {
+    const now = await picture(page);
+    if (last && now.equals(last)) return now;
+    last = now;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+  throw new Error("the page's picture never settled");
+}

@@ -9,7 +9,8 @@ import { join } from "node:path";
 import { test } from "node:test";
 
 import {
-  decodePng, desktopRun, desktopSaves as savesOf, pageSuite, storedFile, typeKeys,
+  decodePng, desktopRun, desktopSaves as savesOf, eventually, openToPlay, pageSuite, picture,
+  pngOf, settledPicture, storedFile, typeKeys
 } from "./harness.mjs";
 
 const root = new URL("../..", import.meta.url).pathname;
@@ -55,10 +56,6 @@ async function closeSoon(target) {
   await Promise.race([target.close(), new Promise((resolve) => setTimeout(resolve, 5000))]);
 }
 
-function pngOf(dataUrl) {
-  return Buffer.from(dataUrl.replace(/^data:image\/png;base64,/, ""), "base64");
-}
-
 function sameState(web, desktop) {
   const named = (state) => ({ ...state, trackFile: state.trackFile.replace(/^.*\//, "") });
   assert.deepEqual(named(web), named(desktop));
@@ -68,41 +65,6 @@ function samePicture(web, desktop, what) {
   const a = decodePng(web), b = decodePng(desktop);
   assert.deepEqual([a.width, a.height], [b.width, b.height]);
   assert.ok(a.rgb.equals(b.rgb), `${what}: the page's picture differs from the desktop's`);
-}
-
-// Waits until `read` gives something other than null, for at most `timeout` ms.
-async function eventually(read, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await read();
-    if (value !== null || Date.now() > end) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
-// The page as the player opens it, the sound's click done, ready for the keyboard.
-async function openToPlay(page) {
-  await page.goto(`${suite.server.url}index.html`);
-  await page.waitForFunction(() => window.grendaraStats.firstFrameAt !== null, null,
-    { timeout: 20000 });
-  await page.click("#start-button");
-}
-
-// The canvas's picture as PNG bytes.
-async function picture(page) {
-  return pngOf(await page.evaluate(() => document.getElementById("screen").toDataURL()));
-}
-
-// The canvas once it has shown the same picture for half a second: the game waits for a key.
-async function settledPicture(page) {
-  let last = null;
-  for (let i = 0; i < 40; ++i) {
-    const now = await picture(page);
-    if (last && now.equals(last)) return now;
-    last = now;
-    await new Promise((resolve) => setTimeout(resolve, 500));
-  }
-  throw new Error("the page's picture never settled");
 }
 
 // The status lines below the view begin at this row of the picture.
@@ -115,7 +77,7 @@ test("a link's key script neither overwrites nor reads the player's saves", asyn
 
   // The player saves at the keyboard: the save lands in the browser's storage, scrambled with
   // the very bytes the desktop writes.
-  await openToPlay(page);
+  await openToPlay(page, suite.server.url);
   await typeKeys(page, typed(playerKeys));
   const saved = await eventually(() => storedFile(page, "/saves/game.sav"));
   assert.ok(saved, "the player's save is not in the browser's storage");
@@ -148,7 +110,7 @@ test("a link's key script neither overwrites nor reads the player's saves", asyn
   // After a reload the player loads the save at the keyboard: it is the game they saved, its
   // points in the status lines below the view as the desktop shows them.
   const loadKeys = toPlay + loadFrom("game.sav");
-  await openToPlay(page);
+  await openToPlay(page, suite.server.url);
   await typeKeys(page, typed(loadKeys).replace(/\n$/, ""));
   const desktopAtPrompt = desktopRun(game, desktopHome, "loaded", loadKeys.replace(/\\n$/, ""),
     clock);

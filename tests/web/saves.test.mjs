@@ -8,7 +8,8 @@ import { join } from "node:path";
 import { test } from "node:test";
 
 import {
-  decodePng, desktopRun, desktopSaves as savesOf, pageSuite, storedFile, typeKeys,
+  decodePng, desktopRun, desktopSaves as savesOf, eventually, openToPlay, pageSuite, picture,
+  storedFile, typeKeys
 } from "./harness.mjs";
 
 const root = new URL("../..", import.meta.url).pathname;
@@ -30,20 +31,8 @@ function desktopFolder() {
   return made;
 }
 
-async function eventually(read, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await read();
-    if (value !== null || Date.now() > end) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
-async function openToPlay(page) {
-  await page.goto(`${suite.server.url}index.html`);
-  await page.waitForFunction(() => window.grendaraStats.firstFrameAt !== null, null,
-    { timeout: 20000 });
-  await page.click("#start-button");
+async function openWithSaves(page) {
+  await openToPlay(page, suite.server.url);
   await page.waitForFunction(() => globalThis.grendaraSaves, null, { timeout: 20000 });
 }
 
@@ -52,11 +41,6 @@ const statusOf = (png) => {
   const { width, rgb } = decodePng(png);
   return rgb.subarray(statusTop * width * 3);
 };
-async function picture(page) {
-  const url = await page.evaluate(() => document.getElementById("screen").toDataURL());
-  return Buffer.from(url.replace(/^data:image\/png;base64,/, ""), "base64");
-}
-
 // Loads the save `name` at the page's keyboard: true once the status lines show the desktop's
 // after loading the same save.
 async function loadsAsOnTheDesktop(page, home, name) {
@@ -85,7 +69,7 @@ test("a desktop save, chosen or dropped, loads in the page", async () => {
     ["chosen", "chosen.sav", chosen, 1234], ["dropped", "dropped.sav", dropped, 2345]]) {
     const context = await suite.browser.newContext();
     const page = await context.newPage();
-    await openToPlay(page);
+    await openWithSaves(page);
     if (how === "chosen") {
       await page.setInputFiles("#import-save", { name, mimeType: "application/octet-stream",
         buffer: bytes });
@@ -105,7 +89,7 @@ test("a desktop save, chosen or dropped, loads in the page", async () => {
 test("a page save, downloaded, loads on the desktop", async () => {
   const context = await suite.browser.newContext({ acceptDownloads: true });
   const page = await context.newPage();
-  await openToPlay(page);
+  await openWithSaves(page);
   await typeKeys(page, typed(cheat(4321) + saveAs("page.sav")));
   const stored = await eventually(() => storedFile(page, "/saves/page.sav"));
   assert.ok(stored, "the page's save is not in the browser's storage");
@@ -127,7 +111,7 @@ test("a page save, downloaded, loads on the desktop", async () => {
 test("what is no save is not brought in", async () => {
   const context = await suite.browser.newContext();
   const page = await context.newPage();
-  await openToPlay(page);
+  await openWithSaves(page);
   const cases = [
     { name: ".hidden.sav", bytes: Buffer.from("1 2 3\n"), says: /no name/ },
     { name: "caf\u00e9.sav", bytes: Buffer.from("1 2 3\n"), says: /no name/ },
