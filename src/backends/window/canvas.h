@@ -25,6 +25,9 @@ class Canvas {
   virtual bool show(const Picture& picture) = 0;
   // The window's pixels or the renderer's textures were lost.
   virtual void lose() {}
+  // The picture just shown, again: the window was hidden when it was drawn,
+  // and a hidden window keeps none of what is drawn in it.
+  virtual bool showAgain(const Picture& picture) { return show(picture); }
 };
 
 }  // namespace grendara

@@ -93,7 +93,11 @@ bool Presenter::open(bool fullscreen, Size windowSize, Scaling scaling, std::str
   const Size size = firstWindowSize(windowSize);
   scaling_ = scaling;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A window is shown with its first picture already drawn, not black while
+  // the game gets it ready (full screen it takes the desktop's size as it
+  // opens, and the picture is drawn at that size).
+  hidden_ = !fullscreen;
+  flags |= fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow("Grendara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                              size.h, flags);
   if (window_) canvas_ = makeCanvas(window_);
@@ -136,6 +140,12 @@ void Presenter::present(const Framebuffer& screen) {
   shownWidth_ = width;
   shownHeight_ = height;
   damaged_ = false;
+  if (hidden_) {
+    hidden_ = false;
+    SDL_ShowWindow(window_);
+    if (!canvas_->showAgain({shown_, width, height, {0, 0, width, height}, true, scaling_}))
+      damaged_ = true;
+  }
   // The smallest size costs a round trip to the display and moves and sizes
   // the window again: the first picture does not wait for it.
   if (!limited_) SDL_SetWindowMinimumSize(window_, 320, 240);

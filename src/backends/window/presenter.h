@@ -75,6 +75,7 @@ class Presenter {
   std::uint64_t shownVersion_ = 0;
   int shownWidth_ = 0, shownHeight_ = 0;
   bool damaged_ = true;
+  bool hidden_ = false;   // the window waits for its first picture to be shown
   bool limited_ = false;  // the window has its smallest size
   bool fullscreen_ = false;
   bool pauseNotice_ = false;

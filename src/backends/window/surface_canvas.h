@@ -19,6 +19,8 @@ class SurfaceCanvas final : public Canvas {
 
   bool show(const Picture& picture) override;
   void lose() override { scaler_.reset(); }
+  // The window's pixels still hold the picture: they only go to the display again.
+  bool showAgain(const Picture&) override { return SDL_UpdateWindowSurface(window_) == 0; }
 
  private:
   explicit SurfaceCanvas(SDL_Window* window) : window_(window) {}
