@@ -2,8 +2,8 @@
 # Input: first the figures file ("id<TAB>game<TAB>peer", peer empty where there
 # is none), then the rows file (benchmarks/rows.txt: "id|label|unit|rule|limit|
 # budget text", one row of the table each, in order; # begins a comment).
-# Rules: under and over (the game's figure against the limit), zero (none at
-# all), peer-plus (at most the limit above the peer's), ratio (at most the
+# Rules: under and over (the game's figure against the limit), least (at
+# least the limit), zero (none at all), peer-plus (at most the limit above the peer's), ratio (at most the
 # limit times the peer's), none (no budget: a figure to compare runs by).
 # Prints the table, then one line counting the figures within budget, if any has one.
 BEGIN { FS = "\t" }
@@ -38,6 +38,7 @@ function verdict(rule, limit, g, p) {
   if (g == "" || ((rule == "peer-plus" || rule == "ratio") && p == "")) return "not measured"
   if (rule == "under") return g + 0 < limit + 0 ? "ok" : "OVER"
   if (rule == "over") return g + 0 > limit + 0 ? "ok" : "UNDER"
+  if (rule == "least") return g + 0 >= limit + 0 ? "ok" : "UNDER"
   if (rule == "zero") return g + 0 == 0 ? "ok" : "OVER"
   if (rule == "peer-plus") return g - p <= limit + 0 ? "ok" : "OVER"
   if (rule == "ratio") return p + 0 > 0 && g / p <= limit + 0 ? "ok" : "OVER"

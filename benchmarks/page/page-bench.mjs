@@ -3,11 +3,12 @@
 // music, beside a static canvas page's; the first frame on loopback and under DevTools network
 // throttling, with the bytes on the wire before the click; a script of 3000 turns played in the
 // page and by the desktop's headless game; and the time from a keydown to the first animation
-// frame whose canvas differs, in play and at a prompt, beside a canvas drawn on keydown.
+// frame whose canvas differs, in play and at a prompt, beside a canvas drawn on keydown; and
+// Lighthouse's performance score of the served page, with its phone's and its desktop's presets.
 // Prints one "id<TAB>game<TAB>peer" line per figure on standard output, as ./bench's figures
 // file takes them; progress goes to standard error.
 // Usage: node benchmarks/page/page-bench.mjs PAGE_FOLDER DESKTOP_GAME [--seconds N] [--only WHAT]
-//   WHAT: cpu, first-frame, script or latency (default: all of them)
+//   WHAT: cpu, first-frame, script, latency or lighthouse (default: all of them)
 import { execFileSync, spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -322,6 +323,40 @@ if (wanted("latency")) {
   figure("page.latency.play.p90", of(play, (v) => percentile(v, 90)), percentile(peerRun.latencies, 90));
   figure("page.latency.prompt", of(prompt, median), median(peerRun.latencies));
   figure("page.latency.prompt.p90", of(prompt, (v) => percentile(v, 90)), percentile(peerRun.latencies, 90));
+}
+
+if (wanted("lighthouse")) {
+  say("Lighthouse's performance score, its phone's and its desktop's presets, the median of 3 each");
+  const { launch } = await import("chrome-launcher");
+  const { default: lighthouse } = await import("lighthouse");
+  const { default: desktopConfig } = await import("lighthouse/core/config/desktop-config.js");
+  const scores = { mobile: [], desktop: [] };
+  const advice = {};
+  for (let i = 0; i < 3; ++i) {
+    for (const [preset, config] of [["mobile", undefined], ["desktop", desktopConfig]]) {
+      // A browser of its own each run, its cache and its storage empty.
+      const profile = mkdtempSync(join(scratch, "lighthouse-"));
+      const chrome = await launch({ chromePath: "/usr/bin/chromium", userDataDir: profile,
+        chromeFlags: ["--headless=new", "--no-sandbox"], envVars: { ...env, HOME: profile } });
+      try {
+        const { lhr } = await lighthouse(`${game.url}index.html`, { port: chrome.port,
+          onlyCategories: ["performance"], logLevel: "error" }, config);
+        scores[preset].push(Math.round(lhr.categories.performance.score * 100));
+        // What Lighthouse would have the page do, with what it says each would save.
+        advice[preset] = Object.values(lhr.audits)
+          .filter((audit) => audit.score !== null && audit.score < 0.9 &&
+            (audit.details?.type === "opportunity" || audit.scoreDisplayMode === "numeric"))
+          .map((audit) => `${audit.id} ${audit.displayValue ?? ""}`.trim());
+      } finally {
+        await chrome.kill();
+      }
+    }
+  }
+  for (const preset of ["mobile", "desktop"])
+    say(`Lighthouse ${preset}: ${scores[preset].join(", ")}` +
+      (advice[preset]?.length ? `; it would have: ${advice[preset].join("; ")}` : ""));
+  figure("page.lighthouse.mobile", median(scores.mobile));
+  figure("page.lighthouse.desktop", median(scores.desktop));
 }
 
 await browser.close();

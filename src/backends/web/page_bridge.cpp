@@ -48,9 +48,10 @@ EM_JS(void, jsWake, (), {
 
 // Each picture asks for the next animation frame, which opens the way for the
 // next picture and wakes a waiting game that holds one back.
-EM_JS(void, jsShowPicture, (const std::uint8_t* rgba, int width, int height), {
+EM_JS(void, jsShowPicture,
+      (const std::uint8_t* rgba, int width, int height, int top, int bottom), {
   globalThis.grendaraPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width,
-                                      height);
+                                      height, top, bottom);
   Module.grendaraShownAt = performance.now();
   Module.grendaraFrameOpen = false;
   requestAnimationFrame(() => {
@@ -185,8 +186,8 @@ void wakeWaiter() {
   jsWake();
 }
 
-void showPicture(const std::uint8_t* rgba, int width, int height) {
-  jsShowPicture(rgba, width, height);
+void showPicture(const std::uint8_t* rgba, int width, int height, int top, int bottom) {
+  jsShowPicture(rgba, width, height, top, bottom);
 }
 
 bool frameOpen() {

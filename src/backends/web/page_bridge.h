@@ -23,8 +23,9 @@ void yieldToPage();
 void waitForKey(std::int64_t micros, bool untilFrame = false);
 void wakeWaiter();
 
-// Shows `width` x `height` RGBA pixels on the canvas.
-void showPicture(const std::uint8_t* rgba, int width, int height);
+// Shows `width` x `height` RGBA pixels on the canvas; only rows `top` up to
+// (not including) `bottom` differ from the picture on it, the rest are left alone.
+void showPicture(const std::uint8_t* rgba, int width, int height, int top, int bottom);
 // True once the page has shown an animation frame since the last picture (or
 // shows none: the page is hidden): a picture shown now would not overwrite
 // one no frame has shown yet.

@@ -239,20 +239,37 @@ class WebBackend final : public Backend {
                                              static_cast<std::uint32_t>(c.g) << 8 | c.r;
     }
     const auto& pixels = screen.pixels();
+    const auto width = static_cast<std::size_t>(screen.width());
+    const int height = screen.height();
     shownVersion_ = screen.version();
-    // Drawing that leaves the very picture on the screen (a status line
-    // written again as it was) leaves the canvas and the page's frames alone.
+    // Only the rows that differ from the canvas's are drawn again (the
+    // crosshair's wobble is a few rows), so the page composes only those;
+    // another mode or palette is drawn whole.
+    int top = 0;
+    int bottom = height;
     if (shownOnce_ && colours == shownColours_ && screen.width() == shownWidth_ &&
-        std::equal(pixels.begin(), pixels.end(), shownPixels_.begin(), shownPixels_.end()))
-      return;
+        pixels.size() == shownPixels_.size()) {
+      const auto sameRow = [&](int y) {
+        const auto from = static_cast<std::size_t>(y) * width;
+        return std::equal(pixels.begin() + from, pixels.begin() + from + width,
+                          shownPixels_.begin() + from);
+      };
+      while (top < height && sameRow(top)) ++top;
+      // Drawing that leaves the very picture on the screen (a status line
+      // written again as it was) leaves the canvas and the page's frames alone.
+      if (top == height) return;
+      while (sameRow(bottom - 1)) --bottom;
+    }
     shownColours_ = colours;
     shownWidth_ = screen.width();
     shownPixels_.assign(pixels.begin(), pixels.end());
     rgba_.resize(pixels.size());
-    std::transform(pixels.begin(), pixels.end(), rgba_.begin(),
+    const auto from = static_cast<std::size_t>(top) * width;
+    const auto to = static_cast<std::size_t>(bottom) * width;
+    std::transform(pixels.begin() + from, pixels.begin() + to, rgba_.begin() + from,
                    [&](std::uint8_t index) { return colours[index]; });
-    page::showPicture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screen.width(),
-                      screen.height());
+    page::showPicture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screen.width(), height,
+                      top, bottom);
     shownOnce_ = true;
   }
 

@@ -52,15 +52,19 @@ globalThis.grendaraPage = {
     else pause.byKey = true;
     showPause();
   },
-  showPicture(rgba, width, height) {
+  // Rows `top` up to `bottom` are new; the others are on the canvas already.
+  showPicture(rgba, width, height, top = 0, bottom = height) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
       fitPicture();
+      top = 0;
+      bottom = height;
     }
-    // Drawn straight from the game's memory, not from a copy of it.
+    // Drawn straight from the game's memory, not from a copy of it; only the
+    // new rows, so that the page composes only those again.
     const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
-    drawing.putImageData(new ImageData(pixels, width, height), 0, 0);
+    drawing.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, bottom - top);
     const now = performance.now();
     if (stats.firstFrameAt === null) stats.firstFrameAt = now;
     if (stats.frameTimes.length < 10000) stats.frameTimes.push(now);
