@@ -22,6 +22,12 @@ add_link_options(-fexceptions
 if(GRENDARA_WERROR)
   add_compile_options(-Werror)
 endif()
+# The drawing's fills and copies run as the browser's own memory.fill and memory.copy, and its
+# loops over pixels and cells four or sixteen at a time, as the desktop's compiler does with its
+# vector instructions: a key script plays at nearer the desktop's pace. Every browser of the last
+# years has both (Chromium 91, Firefox 89, Safari 16.4).
+add_compile_options(-mbulk-memory -msimd128)
+add_link_options(-mbulk-memory -msimd128)
 
 set(GRENDARA_WEB_OUTPUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Folder the page is built into")
 set(GRENDARA_FONT_SOURCE "/usr/share/consolefonts" CACHE PATH "Where the console fonts are taken from")
