@@ -98,6 +98,7 @@ add_dependencies(grendara_page page_data)
 # drawing is visited. Linking with -sASYNCIFY_ADVISE lists every function kept and why, which is
 # how to look this list over again after a change: a function left out that can wait stops the
 # page at run time, which the page's tests (saves, prompts, pause, replay, pads) would show.
+# The names are as the module's name section spells them, a dot for each space.
 set(GRENDARA_NEVER_WAITS
   grendara::Framebuffer::* grendara::TextConsole::*
   operator.new* std::terminate*
