@@ -22,6 +22,12 @@ add_link_options(-fexceptions
 if(GRENDARA_WERROR)
   add_compile_options(-Werror)
 endif()
+# The drawing's fills and copies run as the browser's own memory.fill and memory.copy, and its
+# loops over pixels and cells four or sixteen at a time, as the desktop's compiler does with its
+# vector instructions: a key script plays at nearer the desktop's pace. Every browser of the last
+# years has both (Chromium 91, Firefox 89, Safari 16.4).
+add_compile_options(-mbulk-memory -msimd128)
+add_link_options(-mbulk-memory -msimd128)
 
 set(GRENDARA_WEB_OUTPUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Folder the page is built into")
 set(GRENDARA_FONT_SOURCE "/usr/share/consolefonts" CACHE PATH "Where the console fonts are taken from")
@@ -77,11 +83,43 @@ file(GLOB TRACKS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/music/*.mid)
 add_custom_target(page_data DEPENDS ${packed_fonts})
 add_dependencies(grendara_page page_data)
 
-# The picture's own drawing never waits for the page (it calls nothing that could): it stays
-# plain code, not code that could be set aside and taken up again.
+# Only code that can be on the stack while the game waits for the page is made so that it can be
+# set aside and taken up again; the rest stays plain, smaller and faster code. The waits are the
+# page's timers and frames (emscripten_sleep and the EM_ASYNC_JS of page_bridge.cpp), the saves'
+# storage and the cipher's lazy load (page_sodium.cpp); every call of the game into the platform
+# can reach one, through the backend's clockAdvanced. What never waits for the page:
+# - the picture's own drawing (the framebuffer and the text console call nothing that could);
+# - the C++ library's allocation and terminate (their handlers are called through pointers, which
+#   would otherwise make every function that allocates look as though it could wait), its
+#   strings, containers, locales, number and time formatting, output streams and string and file
+#   buffers, and the C library's formatting: none of them calls back into the game.
+# The input streams, the streambuf base, std::function and std::visit stay as they are: the key
+# script is checked through a stream whose buffer gives the page its turns, and a figure's
+# drawing is visited. Linking with -sASYNCIFY_ADVISE lists every function kept and why, which is
+# how to look this list over again after a change: a function left out that can wait stops the
+# page at run time, which the page's tests (saves, prompts, pause, replay, pads) would show.
+# The names are as the module's name section spells them, a dot for each space.
+set(GRENDARA_NEVER_WAITS
+  grendara::Framebuffer::* grendara::TextConsole::*
+  operator.new* std::terminate*
+  std::__2::basic_string* std::__2::__throw_* std::__2::to_string*
+  std::__2::vector* void.std::__2::vector* std::__2::__split_buffer*
+  std::__2::__tree* void.std::__2::__tree* std::__2::__shared_ptr* std::__2::shared_ptr*
+  std::__2::__allocation_guard* void.std::__2::__double_or_nothing*
+  std::__2::locale* void.std::__2::locale::__imp::install* std::__2::__libcpp_locale_guard*
+  std::__2::ctype* std::__2::codecvt*
+  std::__2::num_get* std::__2::num_put* std::__2::__num_get* std::__2::__num_put*
+  std::__2::time_get* std::__2::time_put* std::__2::money_get* std::__2::money_put*
+  std::__2::__money*
+  std::__2::basic_ostream* std::__2::basic_ofstream* std::__2::ostreambuf_iterator*
+  std::__2::__stdoutbuf* std::__2::basic_filebuf*
+  std::__2::__fs::* void.std::__2::__fs::*
+  vsnprintf vsscanf vasprintf snprintf strtox)
+list(TRANSFORM GRENDARA_NEVER_WAITS REPLACE "(.+)" "'\\1'")
+list(JOIN GRENDARA_NEVER_WAITS "," never_waits)
 target_link_options(grendara_page PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  "SHELL:-s ASYNCIFY_REMOVE=['grendara::Framebuffer::*','grendara::TextConsole::*']"
+  "SHELL:-s ASYNCIFY_REMOVE=[${never_waits}]"
   -sMODULARIZE=1 -sEXPORT_NAME=createGrendara -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576
   -lidbfs.js
