@@ -232,6 +232,31 @@ if (wanted("first-frame")) {
   figure("page.first-frame", median(loopback));
   figure("page.first-frame.throttled", median(throttled));
   figure("page.bytes", bytes / 1e6);
+
+  // After the click the music's soundfont comes: its bytes on the wire, as the browser asks
+  // for it (brotli, from scripts/web-serve).
+  const soundfontBytes = async () => {
+    const { context, page, session } = await newPage();
+    const soundfont = new Set();
+    let fetched = 0;
+    await session.send("Network.enable");
+    session.on("Network.responseReceived", (event) => {
+      if (/\/soundfont\.[0-9a-f]+\.sf2$/.test(event.response.url)) soundfont.add(event.requestId);
+    });
+    session.on("Network.loadingFinished", (event) => {
+      if (soundfont.has(event.requestId)) fetched += event.encodedDataLength;
+    });
+    await page.goto(`${game.url}index.html`);
+    await page.waitForFunction(() => window.grendaraStats?.firstFrameAt != null, null, { timeout: 60000 });
+    await page.click("#start-button");
+    const end = Date.now() + 30000;
+    while (fetched === 0 && Date.now() < end) await sleep(100);
+    await context.close();
+    return fetched;
+  };
+  const soundfont = await soundfontBytes();
+  say(`${soundfont} bytes of soundfont after the click`);
+  figure("page.soundfont", soundfont / 1e6);
 }
 
 if (wanted("script")) {

@@ -68,6 +68,8 @@ test("Chromium finds the page installable", async () => {
     executablePath: "/usr/bin/chromium", headless: true, args: ["--no-sandbox"],
     env: { ...process.env, HOME: profile } });
   const { page } = await openWatched(context);
+  // The worker comes with the start.
+  await page.click("#start-button");
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   const devtools = await context.newCDPSession(page);
   const { installabilityErrors } = await devtools.send("Page.getInstallabilityErrors");

@@ -30,12 +30,16 @@ after(async () => {
   scratch?.remove();
 });
 
-// The page opened in a fresh context, its worker running.
+// The page opened in a fresh context and started, its worker running: the worker comes with
+// the start, never before.
 async function visit(context) {
   const page = await context.newPage();
   await page.goto(`${server.url}index.html`);
   await page.waitForFunction(() => window.grendaraStats.firstFrameAt !== null, null,
     { timeout: 20000 });
+  assert.equal(await page.evaluate(() => navigator.serviceWorker.getRegistration()), undefined,
+    "a worker before the start");
+  await page.click("#start-button");
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   return page;
 }

@@ -251,6 +251,15 @@ function refuseLink(line) {
   globalThis.grendaraPage.showMessage(line);
 }
 
+// Played once, the page plays offline after: the worker keeps the build's
+// files. It comes at the start, with the sound, so that the first picture and
+// everything before the click fetch only what they need. A key script's run
+// never starts one and leaves nothing behind.
+function keepOffline() {
+  if ("serviceWorker" in navigator)
+    navigator.serviceWorker.register("sw.js").catch((error) => console.warn("grendara: offline:", error));
+}
+
 // Until "Click to start" is clicked, tapped, or answered with Enter or Space,
 // the keys typed wait for it and reach the game after it, in their order; the
 // key that starts it is the page's alone.
@@ -264,6 +273,7 @@ function holdKeysUntilStarted(overlay) {
     started = true;
     overlay.hidden = true;
     music.unlock();
+    keepOffline();
     canvas.focus();
     for (const event of held.splice(0)) document.dispatchEvent(new KeyboardEvent(event.type, event));
   };
@@ -349,10 +359,6 @@ if (!scripted) {
   // The start overlay is on the page from its first paint; a key script's run has no use for it.
   document.getElementById("start").hidden = true;
 }
-// Played once, the page plays offline after: the worker keeps the build's
-// files. A key script's run leaves nothing behind.
-if (!scripted && "serviceWorker" in navigator)
-  navigator.serviceWorker.register("sw.js").catch((error) => console.warn("grendara: offline:", error));
 const script = scripted ? await linkScript() : null;
 if (script?.error) refuseLink(script.error);
 else startGame(script);
