@@ -131,7 +131,7 @@ set_property(TARGET grendara_page APPEND PROPERTY LINK_DEPENDS ${packed_fonts} $
 set(page_files
   ${web}/page/index.html ${web}/page/page.js ${web}/page/music.js ${web}/page/music.worklet.js
   ${web}/page/page.css
-  ${web}/page/link.js
+  ${web}/page/link.js ${web}/page/download.js
   ${web}/page/gamepad.js ${web}/page/saves.js
   ${web}/page/touch.js ${web}/page/replay.js
   ${GRENDARA_NODE_MODULES}/js-synthesizer/externals/libfluidsynth-2.4.6.js

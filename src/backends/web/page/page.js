@@ -4,6 +4,7 @@
 // the end of the game with its "Play again", and the game itself, started at
 // once: the cipher's libsodium loads when a save first needs it, the
 // synthesizer at the click.
+import { downloadFile } from "./download.js";
 import { linkHasScript, linkScript } from "./link.js";
 import "./gamepad.js";
 import "./saves.js";
@@ -338,13 +339,7 @@ function saveScreenshot(canvas, drawing) {
   scaled.height = picture.height;
   scaled.getContext("2d").putImageData(picture, 0, 0);
   const name = screenshotName(new Date());
-  scaled.toBlob((blob) => {
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-  }, "image/png");
+  scaled.toBlob((blob) => downloadFile(blob, name), "image/png");
 }
 
 if (!scripted) {

@@ -5,6 +5,7 @@
 // time; the game itself is the recorded one), and then the keyboard takes over.
 // The page reloads to play it, the recording kept over the reload in
 // sessionStorage, byte for byte.
+import { downloadFile } from "./download.js";
 import { linkHasScript } from "./link.js";
 
 const stashKey = "grendara.replay";
@@ -63,12 +64,7 @@ globalThis.grendaraReplay = {
 };
 
 function download() {
-  const url = URL.createObjectURL(globalThis.grendaraReplay.recording());
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = globalThis.grendaraReplay.name();
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  downloadFile(globalThis.grendaraReplay.recording(), globalThis.grendaraReplay.name());
 }
 async function play(file, pace) {
   if (file.size > largestRecording) {

@@ -5,6 +5,7 @@
 // The game offers its saves folder as globalThis.grendaraSaves once it has
 // mounted it; a page that plays a key script has none, and shows nothing here.
 
+import { downloadFile } from "./download.js";
 import { linkHasScript } from "./link.js";
 
 // The game loads no larger save.
@@ -44,13 +45,7 @@ function listSaves() {
 }
 
 function download(name) {
-  const url = URL.createObjectURL(new Blob([saves().read(name)],
-    { type: "application/octet-stream" }));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = name;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  downloadFile(new Blob([saves().read(name)], { type: "application/octet-stream" }), name);
   note.textContent = `Exported ${name}`;
 }
 
