@@ -82,17 +82,27 @@ std::array<Rgb, 256> buildPalette() {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFFu));
 }
 
-// Copies a row of a block. The rows blocks are made of are short: up to 64
-// bytes go in two wide moves that overlap in the middle, not through a call.
-void copyRow(unsigned char* dst, const unsigned char* src, std::size_t n) {
+// Copies `rows` rows of `n` bytes, the rows `dstStep` and `srcStep` bytes
+// apart. The rows blocks are made of are short: up to 64 bytes go in two wide
+// moves that overlap in the middle, not through a call, the width chosen once
+// for all the rows.
+void copyRows(unsigned char* dst, std::size_t dstStep, const unsigned char* src,
+              std::size_t srcStep, std::size_t n, std::size_t rows) {
+  auto each = [&](auto copy) {
+    for (std::size_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep) copy(dst, src);
+  };
   if (n >= 16 && n <= 32) {
-    std::memcpy(dst, src, 16);
-    std::memcpy(dst + n - 16, src + n - 16, 16);
+    each([n](unsigned char* d, const unsigned char* s) {
+      std::memcpy(d, s, 16);
+      std::memcpy(d + n - 16, s + n - 16, 16);
+    });
   } else if (n > 32 && n <= 64) {
-    std::memcpy(dst, src, 32);
-    std::memcpy(dst + n - 32, src + n - 32, 32);
+    each([n](unsigned char* d, const unsigned char* s) {
+      std::memcpy(d, s, 32);
+      std::memcpy(d + n - 32, s + n - 32, 32);
+    });
   } else {
-    std::memcpy(dst, src, n);
+    each([n](unsigned char* d, const unsigned char* s) { std::memcpy(d, s, n); });
   }
 }
 
@@ -791,21 +801,28 @@ DrawCost Framebuffer::grabBlock(int x1, int y1, int x2, int y2, std::span<std::i
     // Each word holds its first pixel in its low byte, which comes first in memory here: the
     // rows are copied into the words' bytes whole, and only what lies off the screen is zeroed.
     auto* out = reinterpret_cast<unsigned char*>(buffer.data() + 2);
-    const std::int64_t x0 = std::clamp<std::int64_t>(left, 0, mode_.width);
-    const std::int64_t x1 = std::clamp<std::int64_t>(left + bw, 0, mode_.width);
-    for (std::int64_t r = 0; r < bh; ++r) {
-      unsigned char* row = out + r * bw;
-      const std::int64_t y = top + r;
-      if (y < 0 || y >= mode_.height || x0 >= x1) {
-        std::memset(row, 0, static_cast<std::size_t>(bw));
-        continue;
-      }
+    const std::int64_t w = mode_.width, h = mode_.height;
+    const std::int64_t x0 = std::clamp<std::int64_t>(left, 0, w);
+    const std::int64_t x1 = std::clamp<std::int64_t>(left + bw, 0, w);
+    // The rows on the screen are [r0, r1); those above and below are zeroed whole.
+    const std::int64_t r0 = std::clamp<std::int64_t>(-top, 0, bh);
+    std::int64_t r1 = std::clamp<std::int64_t>(h - top, r0, bh);
+    if (x0 >= x1) r1 = r0;
+    std::memset(out, 0, static_cast<std::size_t>(r0 * bw));
+    std::memset(out + r1 * bw, 0, static_cast<std::size_t>((bh - r1) * bw));
+    if (r0 < r1) {
+      unsigned char* row = out + r0 * bw;
+      const auto rows = static_cast<std::size_t>(r1 - r0);
+      const auto step = static_cast<std::size_t>(bw);
       // Blocks mostly lie wholly on the screen: no margins to zero then.
-      if (x0 > left) std::memset(row, 0, static_cast<std::size_t>(x0 - left));
-      copyRow(row + (x0 - left), pixels_.data() + y * mode_.width + x0,
-              static_cast<std::size_t>(x1 - x0));
-      if (left + bw > x1)
-        std::memset(row + (x1 - left), 0, static_cast<std::size_t>(left + bw - x1));
+      if (x0 > left || left + bw > x1) {
+        for (std::size_t r = 0; r < rows; ++r) {
+          std::memset(row + r * step, 0, static_cast<std::size_t>(x0 - left));
+          std::memset(row + r * step + (x1 - left), 0, static_cast<std::size_t>(left + bw - x1));
+        }
+      }
+      copyRows(row + (x0 - left), step, pixels_.data() + (top + r0) * w + x0,
+               static_cast<std::size_t>(w), static_cast<std::size_t>(x1 - x0), rows);
     }
     if (count & 1) out[count] = 0;
   } else {
@@ -848,14 +865,13 @@ DrawCost Framebuffer::putBlock(int x, int y, std::span<const std::int16_t> buffe
     const auto* in = reinterpret_cast<const unsigned char*>(buffer.data() + 2);
     const auto n = static_cast<std::size_t>(c1 - c0);
     const auto m = static_cast<std::uint8_t>(mask);
-    for (std::int64_t r = r0; r < r1; ++r) {
-      std::uint8_t* dst = pixels_.data() + (y + r) * w + x + c0;
-      const unsigned char* src = in + r * bw + c0;
-      if (m == 0xFF) {
-        copyRow(dst, src, n);
-      } else {
-        copyRowMasked(dst, src, n, m);
-      }
+    std::uint8_t* dst = pixels_.data() + (y + r0) * w + x + c0;
+    const unsigned char* src = in + r0 * bw + c0;
+    if (m == 0xFF) {
+      copyRows(dst, static_cast<std::size_t>(w), src, static_cast<std::size_t>(bw), n,
+               static_cast<std::size_t>(r1 - r0));
+    } else {
+      for (std::int64_t r = r0; r < r1; ++r, dst += w, src += bw) copyRowMasked(dst, src, n, m);
     }
   } else {
     for (std::int64_t r = r0; r < r1; ++r) {
