@@ -75,7 +75,7 @@ const browserSession = await browser.newBrowserCDPSession();
 // result arrived, and the key-to-visible probe.
 function instrument() {
   const counts = { setTimeout: 0, requestAnimationFrame: 0 };
-  window.grendaraBench = { counts, resultAt: null, latencies: [], missed: 0 };
+  window.grendaraBench = { counts, runStartedAt: null, resultAt: null, latencies: [], missed: 0 };
   const setTimeoutOf = window.setTimeout;
   window.setTimeout = function (...args) {
     counts.setTimeout += 1;
@@ -86,6 +86,22 @@ function instrument() {
     counts.requestAnimationFrame += 1;
     return rafOf.apply(this, args);
   };
+  // When the game's main starts: the module asked for (grendara.js defines createGrendara) is
+  // given one more callback, its runtime's start, which comes just before main.
+  let create;
+  Object.defineProperty(window, "createGrendara", {
+    configurable: true,
+    get: () => create,
+    set: (made) => {
+      create = (options = {}) => made({
+        ...options,
+        onRuntimeInitialized() {
+          window.grendaraBench.runStartedAt ??= performance.now();
+          options.onRuntimeInitialized?.();
+        },
+      });
+    },
+  });
   let result;
   Object.defineProperty(window, "grendaraResult", {
     configurable: true,
@@ -261,6 +277,11 @@ if (wanted("first-frame")) {
 
 if (wanted("script")) {
   say("a script of 3000 turns in the page and on the desktop, each less the empty script's run");
+  // Both sides time the game's own run and what it leaves: the page from its main's start to
+  // its result (the state dump and the screenshot), the desktop from its start to its exit,
+  // writing the same two files. The page's loading before main is not the script's run, and
+  // it grows with the address: with these 3000 turns in keys= main starts some 15 ms later
+  // than with an empty one. Nine of each, the machine being shared: the median.
   // 3000 turns of play: the crosshair about the view, a shot, idle turns, and an Enter that
   // after the bears' last bite plays again from the start menu.
   let keys = "\\n1\\n";
@@ -276,21 +297,22 @@ if (wanted("script")) {
     const asked = new URLSearchParams({ keys: script, clock: String(clock) });
     await page.goto(`${game.url}index.html?${asked}`);
     await page.waitForFunction(() => window.grendaraBench.resultAt !== null, null, { timeout: 120000 });
-    const at = await page.evaluate(() => window.grendaraBench.resultAt);
+    const ran = await page.evaluate(() => window.grendaraBench.resultAt - window.grendaraBench.runStartedAt);
     await context.close();
-    return at;
+    return ran;
   };
   const keysFile = join(scratch, "script.keys"), emptyFile = join(scratch, "empty.keys");
   writeFileSync(keysFile, keys);
   writeFileSync(emptyFile, "");
   const desktopRun = (file) => {
     const start = performance.now();
-    execFileSync(desktopGame, ["--headless", "--keys", file, "--clock", String(clock)],
+    execFileSync(desktopGame, ["--headless", "--keys", file, "--clock", String(clock),
+      "--dump-state", join(scratch, "script.json"), "--screenshot", join(scratch, "script.png")],
       { env: { ...process.env, XDG_CONFIG_HOME: join(scratch, "config"), XDG_DATA_HOME: join(scratch, "data"), HOME: scratch } });
     return performance.now() - start;
   };
   const pageTimes = [], desktopTimes = [];
-  for (let i = 0; i < 5; ++i) {
+  for (let i = 0; i < 9; ++i) {
     pageTimes.push((await pageRun(keys)) - (await pageRun("")));
     desktopTimes.push(desktopRun(keysFile) - desktopRun(emptyFile));
   }

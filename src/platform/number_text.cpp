@@ -16,10 +16,18 @@ std::string_view trimmed(std::string_view text) {
 
 std::string formatNumber(int value) {
   const long long v = value;  // wide enough to negate the most negative int
-  std::string text = v < 0 ? "-" : " ";
-  text += std::to_string(v < 0 ? -v : v);
-  text += ' ';
-  return text;
+  // Written backwards into a buffer and made a string once: the status is printed every turn.
+  char buffer[24];
+  char* const end = buffer + sizeof buffer;
+  char* at = end;
+  *--at = ' ';
+  unsigned long long magnitude = static_cast<unsigned long long>(v < 0 ? -v : v);
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  *--at = v < 0 ? '-' : ' ';
+  return std::string(at, end);
 }
 
 std::optional<Int16> parseNumber(std::string_view text) {

@@ -295,6 +295,19 @@ void Framebuffer::line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::i
   lo = std::max<std::int64_t>(lo, 0);
   hi = std::min(hi, major);
   if (lo > hi) return;
+  if (minor == 0) {
+    // A level or upright line keeps its minor coordinate: a row's run is one fill.
+    if (b1 < 0 || b1 >= bLen) return;
+    const std::int64_t from = std::min(a1 + sa * lo, a1 + sa * hi);
+    const std::int64_t count = hi - lo + 1;
+    if (xMajor) {
+      std::memset(px + b1 * w + from, c, static_cast<std::size_t>(count));
+    } else {
+      for (std::int64_t y = from; y < from + count; ++y) px[y * w + b1] = c;
+    }
+    cost.pixels += static_cast<long>(count);
+    return;
+  }
   const std::int64_t den = 2 * major;
   // Far-off end points make this product exceed 64 bits, hence the wide start.
   const __int128 num = static_cast<__int128>(2 * lo) * minor + major;

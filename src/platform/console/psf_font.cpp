@@ -201,6 +201,8 @@ std::optional<PsfFont> PsfFont::parse(std::span<const std::uint8_t> bytes, std::
   } else {
     font.replacement_ = 0;
   }
+  for (char32_t ch = 0; ch < font.latin_.size(); ++ch)
+    font.latin_[ch] = font.lookup(ch).value_or(font.replacement_);
   return font;
 }
 
@@ -237,7 +239,7 @@ std::optional<int> PsfFont::lookup(char32_t ch) const {
 
 std::span<const std::uint8_t> PsfFont::glyph(char32_t ch) const {
   if (glyphCount_ == 0 || bitmaps_.empty()) return {};
-  const int index = lookup(ch).value_or(replacement_);
+  const int index = ch < latin_.size() ? latin_[ch] : lookup(ch).value_or(replacement_);
   return std::span<const std::uint8_t>(bitmaps_).subspan(
       static_cast<std::size_t>(index) * static_cast<std::size_t>(bytesPerGlyph_),
       static_cast<std::size_t>(height_) * static_cast<std::size_t>(bytesPerRow()));

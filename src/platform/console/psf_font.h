@@ -2,6 +2,7 @@
 // PSF2, plain or gzip-compressed), with their Unicode tables.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -34,6 +35,8 @@ class PsfFont {
   int width_ = 8, height_ = 8, glyphCount_ = 0, bytesPerGlyph_ = 8;
   bool hasUnicodeTable_ = false;
   int replacement_ = 0;  // the glyph shown for characters the font lacks
+  // The glyph of every character below 256, looked up once: all of the game's own text.
+  std::array<int, 256> latin_{};
   std::vector<std::uint8_t> bitmaps_;
   std::unordered_map<char32_t, int> unicode_;
 };

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <istream>
 #include <sstream>
+#include <streambuf>
 
 #include "platform/time/speed.h"
 
@@ -62,7 +63,10 @@ const StartEscape* startEscape(int letter) {
 // length takes no more memory than its longest escape.
 class StreamParser {
  public:
-  explicit StreamParser(std::istream& in) : in_(in) {}
+  // Read straight from the stream's buffer: a character is a plain call, without the stream's
+  // sentry and its guard against exceptions, which in the browser's build cost a call out to
+  // the page for every character.
+  explicit StreamParser(std::istream& in) : in_(*in.rdbuf()) {}
 
   // The next step, or nullopt at the end or on an error (then `error` is set).
   std::optional<ScriptItem> next(ScriptStart& start, std::optional<KeyScriptError>& error) {
@@ -71,13 +75,13 @@ class StreamParser {
     return item;
   }
 
-  bool atEnd() { return in_.peek() == EOF; }
+  bool atEnd() { return in_.sgetc() == EOF; }
 
  private:
   std::optional<ScriptItem> read(ScriptStart& start, std::optional<KeyScriptError>& error) {
     for (;;) {
       const int line = line_, column = column_;
-      const int c = in_.peek();
+      const int c = in_.sgetc();
       if (c == EOF) return std::nullopt;
       if (c == '\r') {
         step();
@@ -91,8 +95,8 @@ class StreamParser {
       }
       if (c != '\\') return ScriptItem::key(takeCharacter());
       step();
-      while (in_.peek() == '\r') step();
-      const int e = in_.peek();
+      while (in_.sgetc() == '\r') step();
+      const int e = in_.sgetc();
       if (e == EOF) return fail(error, {line, column, "a backslash ends the script"});
       step();
       switch (e) {
@@ -112,7 +116,7 @@ class StreamParser {
           return ScriptItem::emptyPolls(kIdleTurnPolls);
         case 'p': {
           long count = 1;
-          if (in_.peek() == '{') {
+          if (in_.sgetc() == '{') {
             auto n = braced(line, column, "\\p{N}");
             if (auto* err = std::get_if<KeyScriptError>(&n)) return fail(error, *err);
             const double v = std::get<Braced>(n).value;
@@ -170,13 +174,13 @@ class StreamParser {
   }
 
   void step() {
-    in_.get();
+    in_.sbumpc();
     ++column_;
   }
 
   // One character, a whole UTF-8 sequence when it is one.
   std::string takeCharacter() {
-    const auto lead = static_cast<unsigned char>(in_.get());
+    const auto lead = static_cast<unsigned char>(in_.sbumpc());
     std::size_t len = 1;
     if (lead >= 0xF0)
       len = 4;
@@ -185,7 +189,7 @@ class StreamParser {
     else if (lead >= 0xC0)
       len = 2;
     std::string ch(1, static_cast<char>(lead));
-    while (ch.size() < len && in_.peek() != EOF) ch += static_cast<char>(in_.get());
+    while (ch.size() < len && in_.sgetc() != EOF) ch += static_cast<char>(in_.sbumpc());
     ++column_;
     return ch;
   }
@@ -199,11 +203,11 @@ class StreamParser {
   // "{number}" after an escape: a non-negative decimal number of a sane length.
   std::variant<Braced, KeyScriptError> braced(int line, int column, const char* form) {
     const std::string bad = std::string(form) + " needs a number in braces";
-    if (in_.peek() != '{') return KeyScriptError{line, column, bad};
+    if (in_.sgetc() != '{') return KeyScriptError{line, column, bad};
     step();
     std::string body;
     for (;;) {
-      const int c = in_.get();
+      const int c = in_.sbumpc();
       if (c == EOF || c == '\n' || body.size() > kMaxBraced)
         return KeyScriptError{line, column, bad};
       ++column_;
@@ -221,7 +225,7 @@ class StreamParser {
   // No number in braces needs more characters than this.
   static constexpr std::size_t kMaxBraced = 64;
 
-  std::istream& in_;
+  std::streambuf& in_;
   int line_ = 1, column_ = 1;
   bool anyItem_ = false;
 };

@@ -260,7 +260,9 @@ TEST(FramebufferLine, ClippingKeepsTheSamePixelsAsTheWholeLine) {
   };
   for (const Case& c :
        {Case{-400, -400, 700, 700}, Case{-400, 150, 1000, 20}, Case{700, -300, -100, 260},
-        Case{320, -400, 321, 700}, Case{-400, 199, 1200, 199}, Case{639, -1, 639, 200}}) {
+        Case{320, -400, 321, 700}, Case{-400, 199, 1200, 199}, Case{639, -1, 639, 200},
+        Case{1200, 150, -400, 150}, Case{100, 260, 100, -300}, Case{-50, 230, 700, 230},
+        Case{700, -5, 700, 300}}) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
     Framebuffer screen;
     const DrawCost cost = screen.drawLine(c.x1, c.y1, c.x2, c.y2, 3);
