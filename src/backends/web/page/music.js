@@ -94,6 +94,8 @@ function createGrendaraMusic() {
     troubled(error.message);
   }
   let held = false;
+  let beeper = null;
+  let beeping = 0;
   // Requests run one after another, as the game made them.
   let queue = Promise.resolve();
   const then = (step) => {
@@ -168,9 +170,9 @@ function createGrendaraMusic() {
     // The click: the audio opens and the track the game asked for begins.
     unlock() {
       if (context) return;
-      // The desktop's FluidSynth rate, and buffers for music rather than for a quick answer:
-      // the audio threads wake less often.
-      context = new AudioContext({ latencyHint: "playback", sampleRate: grendaraRate });
+      // The desktop's FluidSynth rate, and a tenth of a second's buffers, for music rather than
+      // for a quick answer: the audio threads wake less often. The beep has an audio of its own.
+      context = new AudioContext({ latencyHint: 0.1, sampleRate: grendaraRate });
       settle();
       then(async () => {
         // Muted or held, the audio stands still on purpose: only a running one is asked for.
@@ -229,16 +231,23 @@ function createGrendaraMusic() {
     },
     // The PC speaker's beep: a fifth of full scale, 800 Hz, a fifth of a second,
     // at the music's volume.
+    // It sounds at once, from an audio of short buffers that stands still between beeps.
     beep() {
       if (!context || muted || volume <= 0) return;
-      const tone = context.createOscillator();
-      const level = context.createGain();
+      if (!beeper) beeper = new AudioContext({ latencyHint: "interactive" });
+      beeper.resume().catch(() => {});
+      const tone = beeper.createOscillator();
+      const level = beeper.createGain();
       tone.type = "square";
       tone.frequency.value = 800;
       level.gain.value = (6000 / 32768) * (volume / 100) ** 2;
-      tone.connect(level).connect(context.destination);
+      tone.connect(level).connect(beeper.destination);
+      ++beeping;
+      tone.onended = () => {
+        if (--beeping === 0) beeper.suspend().catch(() => {});
+      };
       tone.start();
-      tone.stop(context.currentTime + 0.2);
+      tone.stop(beeper.currentTime + 0.2);
     },
   };
 }
