@@ -8,7 +8,7 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 
-import { decodePng, desktopRun, pageSuite } from "./harness.mjs";
+import { decodePng, desktopRun, eventually, openToPlay, pageSuite } from "./harness.mjs";
 
 const root = new URL("../..", import.meta.url).pathname;
 const game = process.env.GRENDARA_GAME ?? join(root, "build/grendara");
@@ -80,6 +80,44 @@ test("the page's synthesizer renders a track audibly", async () => {
   const sound = await page.evaluate((bytes) => grendaraRenderTrack(bytes, 1), track);
   console.log(`music: a second of wish.mid, peak ${sound.peak.toFixed(3)}, rms ${sound.rms.toFixed(4)}`);
   assert.ok(sound.peak > 0.01 && sound.rms > 0.001, "the track rendered silent");
+  await page.close();
+});
+
+test("the music plays on at the desktop's rate, each second of it where the last one ends", async () => {
+  const page = await suite.browser.newPage();
+  // Every stretch of sound the page schedules: its rate, its first frame, its length and its
+  // loudest sample.
+  await page.addInitScript(() => {
+    window.grendaraStretches = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (when = 0, ...rest) {
+      const rate = this.context.sampleRate;
+      const samples = this.buffer.getChannelData(0);
+      let peak = 0;
+      for (const sample of samples) peak = Math.max(peak, Math.abs(sample));
+      window.grendaraStretches.push({ rate, at: when * rate, frames: this.buffer.length, peak });
+      return start.call(this, when, ...rest);
+    };
+  });
+  // The music begins in play, past the title and the menu.
+  await openToPlay(page, suite.server.url);
+  await page.keyboard.press("Enter");
+  await page.waitForTimeout(300);
+  await page.keyboard.type("1");
+  await page.keyboard.press("Enter");
+  const stretches = await eventually(async () => {
+    const seen = await page.evaluate(() => window.grendaraStretches);
+    return seen.length >= 6 ? seen : null;
+  });
+  assert.ok(stretches, "the music did not go on for six stretches");
+  for (const [i, s] of stretches.entries()) {
+    assert.equal(s.rate, 44100, `stretch ${i}'s rate`);
+    if (i > 0) {
+      const end = stretches[i - 1].at + stretches[i - 1].frames;
+      assert.ok(Math.abs(s.at - end) < 1e-6, `stretch ${i} starts at frame ${s.at}, not ${end}`);
+    }
+  }
+  assert.ok(stretches.some((s) => s.peak > 0.01), "the music is silent");
   await page.close();
 });
 

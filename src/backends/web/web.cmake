@@ -129,13 +129,13 @@ set_property(TARGET grendara_page APPEND PROPERTY LINK_DEPENDS ${packed_fonts} $
 
 # The page's own files, the soundfont and what it carries from npm, copied beside the game.
 set(page_files
-  ${web}/page/index.html ${web}/page/page.js ${web}/page/music.js ${web}/page/music.worklet.js
+  ${web}/page/index.html ${web}/page/page.js ${web}/page/music.js ${web}/page/music.worker.js
   ${web}/page/page.css
   ${web}/page/link.js ${web}/page/download.js
   ${web}/page/gamepad.js ${web}/page/saves.js
   ${web}/page/touch.js ${web}/page/replay.js
   ${GRENDARA_NODE_MODULES}/js-synthesizer/externals/libfluidsynth-2.4.6.js
-  ${GRENDARA_NODE_MODULES}/js-synthesizer/dist/js-synthesizer.worklet.min.js
+  ${GRENDARA_NODE_MODULES}/js-synthesizer/dist/js-synthesizer.min.js
   ${GRENDARA_NODE_MODULES}/libsodium-wrappers-sumo/dist/modules-sumo-esm/libsodium-wrappers.mjs
   ${GRENDARA_NODE_MODULES}/libsodium-sumo/dist/modules-sumo-esm/libsodium-sumo.mjs)
 list(APPEND page_files ${web}/page/manifest.webmanifest)

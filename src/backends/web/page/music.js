@@ -1,8 +1,13 @@
 // The page's music: js-synthesizer's FluidSynth plays the game's tracks with
 // the desktop's soundfont, through the page's audio once a click allows it.
-// The synthesizer renders in an AudioWorklet, off the page's thread, and its
-// scripts load only then: nothing of it stands before the game's first picture.
+// The synthesizer renders in a worker of its own, a stretch of the track at a
+// time, and the audio plays the stretches one after another: the audio thread
+// only copies. Its scripts load only then: nothing of it stands before the
+// game's first picture.
 "use strict";
+
+// The desktop's FluidSynth rate: the page renders at it and its audio runs at it.
+const grendaraRate = 44100;
 
 // The synthesizer's gain at full volume, as on the desktop: loudness heard as
 // the square of the amplitude.
@@ -29,45 +34,44 @@ function grendaraWithin(promise, millis, why) {
   });
 }
 
-// A synthesizer that renders in `context`'s audio thread: FluidSynth,
-// js-synthesizer and the page's own processor (music.worklet.js) loaded into
-// its AudioWorkletGlobalScope, the soundfont in it, its node made and not yet
-// connected. Each of its requests is a promise of its answer.
-async function grendaraWorkletSynth(context) {
-  const scope = context.audioWorklet;
-  const [font] = await Promise.all([
-    grendaraSoundfont(),
-    scope
-      .addModule("libfluidsynth-2.4.6.js")
-      .then(() => scope.addModule("js-synthesizer.worklet.min.js"))
-      .then(() => scope.addModule("music.worklet.js")),
-  ]);
-  const node = new AudioWorkletNode(context, "grendara-music", {
-    numberOfInputs: 0,
-    numberOfOutputs: 1,
-    outputChannelCount: [2],
-  });
+// A synthesizer in a worker (music.worker.js) with the soundfont in it, at full
+// volume. Each of its requests is a promise of its answer; render(frames) is
+// the track's next `frames` frames, { left, right }.
+async function grendaraWorkerSynth() {
+  const worker = new Worker("music.worker.js");
   const waiting = new Map();
   let asked = 0;
-  node.port.onmessage = ({ data }) => {
+  worker.onmessage = ({ data }) => {
     const answer = waiting.get(data.id);
     waiting.delete(data.id);
     if (data.error) answer.reject(new Error(data.error));
-    else answer.resolve();
+    else answer.resolve(data.answer);
   };
   const ask = (what, value, transfer = []) =>
     new Promise((resolve, reject) => {
       const id = ++asked;
       waiting.set(id, { resolve, reject });
-      node.port.postMessage({ id, what, value }, transfer);
+      worker.postMessage({ id, what, value }, transfer);
     });
-  await ask("soundfont", font, [font]);
+  try {
+    const font = await grendaraSoundfont();
+    await ask("soundfont", { rate: grendaraRate, font }, [font]);
+    await ask("gain", grendaraGain(100));
+  } catch (error) {
+    worker.terminate();
+    throw error;
+  }
   return {
-    node,
-    setGain: (gain) => ask("gain", gain),
     play: (track) => ask("play", track),
+    render: (frames) => ask("render", frames),
+    close: () => worker.terminate(),
   };
 }
+
+// A second of the track at a time, three of them ahead of what is heard: a
+// late answer from the worker never breaks the sound.
+const grendaraStretch = grendaraRate;
+const grendaraAhead = 3;
 
 function createGrendaraMusic() {
   let context = null;
@@ -82,12 +86,16 @@ function createGrendaraMusic() {
   let troubled = () => {};
   function letGo(error) {
     if (context) context.close().catch(() => {});
+    if (synth) synth.close();
     context = null;
     synth = null;
     output = null;
+    ++heard;
     troubled(error.message);
   }
   let held = false;
+  let beeper = null;
+  let beeping = 0;
   // Requests run one after another, as the game made them.
   let queue = Promise.resolve();
   const then = (step) => {
@@ -106,29 +114,74 @@ function createGrendaraMusic() {
     else if (!still && context.state === "suspended") context.resume().catch(() => {});
   }
 
+  // The output's level: the volume heard as the synthesizer's gain would make it, or none.
+  const level = () => (muted ? 0 : grendaraGain(volume) / grendaraGain(100));
+
+  // What is heard: the stretches scheduled one after another, from the frame `next` on, each
+  // told by `heard` which track it belongs to; a track begun or stopped lets go of the rest.
+  let heard = 0;
+  let next = 0;
+  let scheduled = new Set();
+  let filling = false;
+  async function fill() {
+    const mine = heard;
+    if (filling || !synth || !playing || !track) return;
+    filling = true;
+    try {
+      while (mine === heard && scheduled.size < grendaraAhead) {
+        const { left, right } = await synth.render(grendaraStretch);
+        if (mine !== heard) break;
+        const buffer = context.createBuffer(2, grendaraStretch, grendaraRate);
+        buffer.copyToChannel(left, 0);
+        buffer.copyToChannel(right, 1);
+        const source = context.createBufferSource();
+        source.buffer = buffer;
+        source.connect(output);
+        // Fallen behind, the track goes on from now, a little later.
+        const soonest = Math.ceil((context.currentTime + 0.05) * grendaraRate);
+        if (next < soonest) next = soonest;
+        source.start(next / grendaraRate);
+        next += grendaraStretch;
+        scheduled.add(source);
+        source.onended = () => {
+          if (!scheduled.delete(source)) return;
+          fill().catch((error) => console.warn("grendara: music:", error));
+        };
+      }
+    } finally {
+      filling = false;
+    }
+    // Asked for again while a stretch was rendering for the track before.
+    if (mine !== heard) await fill();
+  }
+
   async function play() {
     if (!synth) return;
+    ++heard;
+    for (const source of scheduled) source.stop();
+    scheduled = new Set();
+    next = 0;
     await synth.play(playing ? track : null);
+    // No track, nothing to render: the audio stays silent without FluidSynth.
+    fill().catch((error) => console.warn("grendara: music:", error));
   }
 
   return {
     // The click: the audio opens and the track the game asked for begins.
     unlock() {
       if (context) return;
-      // The desktop's FluidSynth rate, and buffers for music rather than for a quick answer:
-      // the audio threads wake less often.
-      context = new AudioContext({ latencyHint: "playback", sampleRate: 44100 });
+      // The desktop's FluidSynth rate, and a tenth of a second's buffers, for music rather than
+      // for a quick answer: the audio threads wake less often. The beep has an audio of its own.
+      context = new AudioContext({ latencyHint: 0.1, sampleRate: grendaraRate });
       settle();
       then(async () => {
         // Muted or held, the audio stands still on purpose: only a running one is asked for.
         if (!muted && !held)
           await grendaraWithin(context.resume(), 3000, "the browser does not start the sound");
-        synth = await grendaraWithin(grendaraWorkletSynth(context), 60000,
+        synth = await grendaraWithin(grendaraWorkerSynth(), 60000,
           "the soundfont could not be loaded");
-        synth.setGain(grendaraGain(volume));
         output = context.createGain();
-        output.gain.value = muted ? 0 : 1;
-        synth.node.connect(output);
+        output.gain.value = level();
         output.connect(context.destination);
         await play();
         settle();
@@ -149,11 +202,11 @@ function createGrendaraMusic() {
     },
     setVolume(value) {
       volume = value;
-      if (synth) synth.setGain(grendaraGain(volume)).catch(() => {});
+      if (output) output.gain.value = level();
     },
     setMuted(value) {
       muted = value;
-      if (output) output.gain.value = muted ? 0 : 1;
+      if (output) output.gain.value = level();
       settle();
     },
     get muted() {
@@ -178,34 +231,36 @@ function createGrendaraMusic() {
     },
     // The PC speaker's beep: a fifth of full scale, 800 Hz, a fifth of a second,
     // at the music's volume.
+    // It sounds at once, from an audio of short buffers that stands still between beeps.
     beep() {
       if (!context || muted || volume <= 0) return;
-      const tone = context.createOscillator();
-      const level = context.createGain();
+      if (!beeper) beeper = new AudioContext({ latencyHint: "interactive" });
+      beeper.resume().catch(() => {});
+      const tone = beeper.createOscillator();
+      const level = beeper.createGain();
       tone.type = "square";
       tone.frequency.value = 800;
       level.gain.value = (6000 / 32768) * (volume / 100) ** 2;
-      tone.connect(level).connect(context.destination);
+      tone.connect(level).connect(beeper.destination);
+      ++beeping;
+      tone.onended = () => {
+        if (--beeping === 0) beeper.suspend().catch(() => {});
+      };
       tone.start();
-      tone.stop(context.currentTime + 0.2);
+      tone.stop(beeper.currentTime + 0.2);
     },
   };
 }
 
 // Renders `seconds` of a track without any audio output, for the tests, through
-// the page's own worklet synthesizer: the loudest sample and the root mean
-// square of both channels.
+// the page's own synthesizer: the loudest sample and the root mean square of
+// both channels.
 async function grendaraRenderTrack(bytes, seconds) {
-  const rate = 44100;
-  const frames = Math.round(rate * seconds);
-  const context = new OfflineAudioContext(2, frames, rate);
-  const synth = await grendaraWorkletSynth(context);
-  synth.node.connect(context.destination);
-  await synth.setGain(grendaraGain(100));
+  const frames = Math.round(grendaraRate * seconds);
+  const synth = await grendaraWorkerSynth();
   await synth.play(new Uint8Array(bytes));
-  const rendered = await context.startRendering();
-  const left = rendered.getChannelData(0);
-  const right = rendered.getChannelData(1);
+  const { left, right } = await synth.render(frames);
+  synth.close();
   let peak = 0;
   let squares = 0;
   for (let i = 0; i < frames; ++i) {
