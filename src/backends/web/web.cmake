@@ -134,7 +134,7 @@ set(page_files
   ${web}/page/link.js ${web}/page/download.js
   ${web}/page/gamepad.js ${web}/page/saves.js
   ${web}/page/touch.js ${web}/page/replay.js
-  ${GRENDARA_NODE_MODULES}/js-synthesizer/externals/libfluidsynth-2.4.6.js
+  ${GRENDARA_NODE_MODULES}/js-synthesizer/externals/libfluidsynth-2.3.0.js
   ${GRENDARA_NODE_MODULES}/js-synthesizer/dist/js-synthesizer.min.js
   ${GRENDARA_NODE_MODULES}/libsodium-wrappers-sumo/dist/modules-sumo-esm/libsodium-wrappers.mjs
   ${GRENDARA_NODE_MODULES}/libsodium-sumo/dist/modules-sumo-esm/libsodium-sumo.mjs)

@@ -3,7 +3,9 @@
 // of the audio that plays it, and answers only what it is asked.
 "use strict";
 
-importScripts("libfluidsynth-2.4.6.js", "js-synthesizer.min.js");
+// FluidSynth 2.3, as Debian gives the desktop: 2.4 synthesizes otherwise and plays
+// about 2 dB softer, so the page would not sound as the window does.
+importScripts("libfluidsynth-2.3.0.js", "js-synthesizer.min.js");
 
 // FluidSynth is asked for this many frames at a time, as the desktop's audio
 // output asks it: the tracks then render to the very same samples.
