@@ -85,8 +85,16 @@ async function downloadRecording(page, name) {
   return path;
 }
 
-// Waits for the page's replay to be used up; what it left, as the desktop's run leaves it.
+// The reloaded page holds the replay until its overlay is answered, then waits for the replay
+// to be used up; what it left, as the desktop's run leaves it.
 async function replayed(page) {
+  const button = page.locator("#start-button");
+  await button.waitFor({ state: "visible" });
+  assert.equal(await button.textContent(), "Click to start the replay");
+  await page.waitForTimeout(500);
+  assert.equal(await page.evaluate(() => window.grendaraStats.firstFrameAt), null,
+    "the replay began under the overlay");
+  await button.click();
   await page.waitForFunction(() => window.grendaraReplayed, null, { timeout: 60000 });
   const result = await page.evaluate(() => window.grendaraReplayed);
   return { state: result.state, png: fromDataUrl(result.screenshot) };
@@ -240,7 +248,6 @@ test("a game played on the page's keyboard replays on the desktop and opened fro
     assert.deepEqual(named(web.state), named(desktop.state));
     samePicture(web.png, desktop.png, "the page's replay");
     // Replayed, the game is recorded again, the very keys at the very moments.
-    await page.click("#start-button");
     const again = await downloadRecording(page, "again-recording.keys");
     const replayAgain = desktopReplay(again, "again-replay");
     assert.deepEqual(named(replayAgain.state), named(desktop.state));
@@ -306,6 +313,7 @@ test("a file that is no key script is refused in one line, and the game plays li
   await openPage(page);
   await Promise.all([page.waitForNavigation(), page.setInputFiles("#replay-file",
     { name: "bad.keys", mimeType: "text/plain", buffer: Buffer.from("\\n1\\q") })]);
+  await page.click("#start-button");
   await page.waitForFunction(() => /^grendara: /.test(
     document.getElementById("replay-note").textContent), null, { timeout: 20000 });
   console.log(`refused: ${await page.evaluate(() =>

@@ -119,6 +119,8 @@ function setUpControls() {
   showMute();
   start.hidden = false;
   bar.hidden = false;
+  if (globalThis.grendaraReplay.waiting())
+    document.getElementById("start-button").textContent = "Click to start the replay";
   holdKeysUntilStarted(start);
   // The bar's controls take no focus, so Space and Enter stay the game's.
   for (const control of bar.querySelectorAll("button, select")) control.tabIndex = -1;
@@ -261,6 +263,12 @@ function keepOffline() {
     navigator.serviceWorker.register("sw.js").catch((error) => console.warn("grendara: offline:", error));
 }
 
+// Settled when "Click to start" is answered.
+let clicked;
+const startClicked = new Promise((resolve) => {
+  clicked = resolve;
+});
+
 // Until "Click to start" is clicked, tapped, or answered with Enter or Space,
 // the keys typed wait for it and reach the game after it, in their order; the
 // key that starts it is the page's alone.
@@ -272,6 +280,7 @@ function holdKeysUntilStarted(overlay) {
   const begin = () => {
     if (started) return;
     started = true;
+    clicked();
     overlay.hidden = true;
     music.unlock();
     keepOffline();
@@ -356,4 +365,6 @@ if (!scripted) {
 }
 const script = scripted ? await linkScript() : null;
 if (script?.error) refuseLink(script.error);
+// A recording plays from the click, in full view and with its music.
+else if (!scripted && globalThis.grendaraReplay.waiting()) startClicked.then(() => startGame(null));
 else startGame(script);

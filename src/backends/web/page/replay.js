@@ -39,6 +39,8 @@ globalThis.grendaraReplay = {
   recorded(bytes) {
     recorded.push(bytes);
   },
+  // Whether this load plays a recording: it starts at the click, not under the overlay.
+  waiting: () => sessionStorage.getItem(stashKey) !== null,
   // The recording to play, taken once: the next load plays live again.
   take() {
     const stashed = sessionStorage.getItem(stashKey);
