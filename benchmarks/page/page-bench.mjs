@@ -1,13 +1,17 @@
 // The page's figures for ./bench, measured in Debian's Chromium (headless, through Playwright)
 // on the page served by scripts/web-serve: the renderer's CPU idle in play, muted and with
-// music, beside a static canvas page's; the first frame on loopback and under DevTools network
-// throttling, with the bytes on the wire before the click; a script of 3000 turns played in the
-// page and by the desktop's headless game; and the time from a keydown to the first animation
-// frame whose canvas differs, in play and at a prompt, beside a canvas drawn on keydown; and
-// Lighthouse's performance score of the served page, with its phone's and its desktop's presets.
+// music, beside a static canvas page's and one's redrawn as often as the game's; the first
+// frame on loopback and under DevTools network throttling, with the bytes on the wire before
+// the click; a script of 3000 turns played in the page and by the desktop's headless game; and
+// the time from a keydown to the first animation frame whose canvas differs, in play and at a
+// prompt, beside a canvas drawn on keydown; and Lighthouse's performance score of the served
+// page, with its phone's and its desktop's presets.
 // Prints one "id<TAB>game<TAB>peer" line per figure on standard output, as ./bench's figures
 // file takes them; progress goes to standard error.
-// Usage: node benchmarks/page/page-bench.mjs PAGE_FOLDER DESKTOP_GAME [--seconds N] [--only WHAT]
+// Usage: node benchmarks/page/page-bench.mjs PAGE_FOLDER DESKTOP_GAME [--seconds N] [--settle S]
+//          [--only WHAT]
+//   N: the idle CPU's seconds (default 10); S: the seconds each page is left alone before them,
+//   the game's in play (default 60)
 //   WHAT: cpu, first-frame, script, latency or lighthouse (default: all of them)
 import { execFileSync, spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
@@ -20,13 +24,19 @@ const here = dirname(new URL(import.meta.url).pathname);
 const root = join(here, "../..");
 const [folder, desktopGame, ...rest] = process.argv.slice(2);
 if (!folder || !desktopGame) {
-  console.error("usage: node benchmarks/page/page-bench.mjs PAGE_FOLDER DESKTOP_GAME [--seconds N] [--only WHAT]");
+  console.error("usage: node benchmarks/page/page-bench.mjs PAGE_FOLDER DESKTOP_GAME [--seconds N] [--settle S] [--only WHAT]");
   process.exit(2);
 }
 let seconds = 10;
+// The idle CPU is the page's as a player idle in play finds it: in its first minute the
+// browser is still at work on the game's start (V8 compiles the game's hot WebAssembly to
+// optimised code in the background, in bursts up to about 45 s into play, and collects the
+// start's garbage), which a longer idle never sees again.
+let settle = 60;
 let only = null;
 for (let i = 0; i < rest.length; i += 2) {
   if (rest[i] === "--seconds") seconds = Number(rest[i + 1]);
+  else if (rest[i] === "--settle") settle = Number(rest[i + 1]);
   else if (rest[i] === "--only") only = rest[i + 1];
   else process.exit(2);
 }
@@ -175,8 +185,9 @@ async function cpuOver(page, session, secondsOf) {
     frames: ((countsAfter.requestAnimationFrame - countsBefore.requestAnimationFrame) * 10) / span };
 }
 
-// The game's page in play: started by its click, past the title and the menu.
-async function inPlay({ muted }) {
+// The game's page in play: started by its click, past the title and the menu, `settleFor`
+// seconds after the first scene.
+async function inPlay({ muted, settleFor = 3 }) {
   const opened = await newPage({ muted });
   const { page } = opened;
   await page.goto(`${game.url}index.html`);
@@ -187,29 +198,37 @@ async function inPlay({ muted }) {
   await sleep(300);
   await page.keyboard.type("1");
   await page.keyboard.press("Enter");
-  await sleep(3000);  // the first scene painted and the music under way
+  await sleep(settleFor * 1000);  // the first scene painted and the music under way
   return opened;
 }
 
 if (wanted("cpu")) {
-  say(`renderer CPU idle over ${seconds} s: the static canvas page, then the game muted and with music`);
+  say(`renderer CPU idle over ${seconds} s, each page ${settle} s after its start (the game's in ` +
+    "play): the static canvas page, one redrawn as often as the game's, then the game muted and " +
+    "with music");
   const still = await newPage();
   await still.page.goto(`${peer.url}keydown-canvas.html`);
-  await sleep(2000);
+  await sleep(settle * 1000);
   const stillCpu = await cpuOver(still.page, still.session, seconds);
   await still.context.close();
+  const redrawn = await newPage();
+  await redrawn.page.goto(`${peer.url}redraw-canvas.html`);
+  await sleep(settle * 1000);
+  const redrawnCpu = await cpuOver(redrawn.page, redrawn.session, seconds);
+  await redrawn.context.close();
   const rows = {};
   for (const muted of [true, false]) {
-    const opened = await inPlay({ muted });
+    const opened = await inPlay({ muted, settleFor: settle });
     rows[muted ? "muted" : "music"] = await cpuOver(opened.page, opened.session, seconds);
     await opened.context.close();
   }
-  for (const [name, r] of Object.entries({ still: stillCpu, ...rows }))
+  for (const [name, r] of Object.entries({ still: stillCpu, redrawn: redrawnCpu, ...rows }))
     say(`${name}: renderer ${r.share.renderer?.toFixed(2)}%, main thread's tasks ${r.main.toFixed(2)}%, ` +
       `audio ${(r.share.audio ?? 0).toFixed(2)}%, gpu ${(r.share.gpu ?? 0).toFixed(2)}%, ` +
       `${r.setTimeouts.toFixed(0)} setTimeout and ${r.frames.toFixed(0)} animation frames in 10 s`);
   const withAudio = (r) => r.share.renderer + (r.share.audio ?? 0);
   figure("page.cpu.muted", rows.muted.share.renderer, stillCpu.share.renderer);
+  figure("page.cpu.redrawn", redrawnCpu.share.renderer, stillCpu.share.renderer);
   figure("page.cpu.music", withAudio(rows.music), withAudio(stillCpu));
   figure("page.timers.muted", rows.muted.setTimeouts, stillCpu.setTimeouts);
   figure("page.timers.music", rows.music.setTimeouts, stillCpu.setTimeouts);

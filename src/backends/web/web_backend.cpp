@@ -35,6 +35,15 @@ constexpr std::int64_t kFrameLook = 100000;
 // How often a paused game looks whether the page lets it go on.
 constexpr std::int64_t kPausedLook = 100000;
 
+// Whether `count` bytes at `a` and `b` are the same. Every picture compares
+// nearly all its rows: a loop that looks at each byte once, with no early
+// way out, the compiler does sixteen bytes at a time.
+bool sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
+  std::uint8_t differ = 0;
+  for (std::size_t i = 0; i < count; ++i) differ |= static_cast<std::uint8_t>(a[i] ^ b[i]);
+  return differ == 0;
+}
+
 class WebBackend final : public Backend {
  public:
   explicit WebBackend(const WebOptions& options)
@@ -251,8 +260,7 @@ class WebBackend final : public Backend {
         pixels.size() == shownPixels_.size()) {
       const auto sameRow = [&](int y) {
         const auto from = static_cast<std::size_t>(y) * width;
-        return std::equal(pixels.begin() + from, pixels.begin() + from + width,
-                          shownPixels_.begin() + from);
+        return sameBytes(pixels.data() + from, shownPixels_.data() + from, width);
       };
       while (top < height && sameRow(top)) ++top;
       // Drawing that leaves the very picture on the screen (a status line
@@ -262,10 +270,12 @@ class WebBackend final : public Backend {
     }
     shownColours_ = colours;
     shownWidth_ = screen.width();
-    shownPixels_.assign(pixels.begin(), pixels.end());
-    rgba_.resize(pixels.size());
     const auto from = static_cast<std::size_t>(top) * width;
     const auto to = static_cast<std::size_t>(bottom) * width;
+    // The rows kept as they were are the canvas's already.
+    shownPixels_.resize(pixels.size());
+    std::copy(pixels.begin() + from, pixels.begin() + to, shownPixels_.begin() + from);
+    rgba_.resize(pixels.size());
     std::transform(pixels.begin() + from, pixels.begin() + to, rgba_.begin() + from,
                    [&](std::uint8_t index) { return colours[index]; });
     page::showPicture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screen.width(), height,
