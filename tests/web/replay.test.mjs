@@ -245,6 +245,7 @@ test("a game played on the page's keyboard replays on the desktop and opened fro
     await page.selectOption("#replay-speed", "4");
     await Promise.all([page.waitForNavigation(), page.setInputFiles("#replay-file", path)]);
     const web = await replayed(page);
+    assert.equal(await page.inputValue("#replay-speed"), "4", "the pace shown after the reload");
     assert.deepEqual(named(web.state), named(desktop.state));
     samePicture(web.png, desktop.png, "the page's replay");
     // Replayed, the game is recorded again, the very keys at the very moments.

@@ -99,6 +99,9 @@ if (!scripted) {
   speed.id = "replay-speed";
   speed.setAttribute("aria-label", "Replay speed");
   for (const pace of paces) speed.append(new Option(`${pace}×`, String(pace)));
+  // Reloaded to play a recording, the list shows the pace it plays at.
+  const waitingPace = JSON.parse(sessionStorage.getItem(stashKey) ?? "null")?.pace;
+  if (paces.includes(waitingPace)) speed.value = String(waitingPace);
   note = document.createElement("span");
   note.id = "replay-note";
   note.setAttribute("role", "status");
