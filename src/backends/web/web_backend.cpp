@@ -206,14 +206,17 @@ class WebBackend final : public Backend {
     yield_.done(page::realMicros());
   }
 
+  // A picture not yet on the canvas waits for a frame from `now` on.
+  void noteChange(const Framebuffer& screen, std::int64_t now) {
+    if (!frames_.pending() && (screen.version() != shownVersion_ || !shownOnce_))
+      frames_.changed(now);
+  }
+
   // A change of the picture is shown at the next frame tick, once the page
   // has shown an animation frame since the picture before.
   void presentIfDue(const Framebuffer& screen, std::int64_t now) {
-    if (!frames_.pending()) {
-      if (screen.version() == shownVersion_ && shownOnce_) return;
-      frames_.changed(now);
-    }
-    if (!frames_.due(now) || !page::frameOpen()) return;
+    noteChange(screen, now);
+    if (!frames_.pending() || !frames_.due(now) || !page::frameOpen()) return;
     present(screen);
     frames_.presented();
   }
@@ -221,8 +224,7 @@ class WebBackend final : public Backend {
   // The game waits: nothing changes the picture before the wait ends, so a
   // change goes out at once, as soon as the page allows another frame.
   void presentWaiting(const Framebuffer& screen, std::int64_t now) {
-    if (!frames_.pending() && (screen.version() != shownVersion_ || !shownOnce_))
-      frames_.changed(now);
+    noteChange(screen, now);
     if (frames_.pending() && page::frameOpen()) {
       present(screen);
       frames_.presented();
